@@ -1,0 +1,69 @@
+// The reader of the two text formats in which people share Life patterns, RLE and plain text,
+// and the placing of a pattern in the centre of the world. A level file gives every cell of a
+// world of known size; a pattern gives only its bounding box and live cells, so the program
+// chooses the world around it. Nothing here knows SDL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class FormatMotif { RLE, TexteBrut };
+
+// What a file holds, judged by its content alone.
+enum class GenreFichier { Niveau, MotifRLE, MotifTexteBrut };
+
+// A live cell, relative to the top-left corner of the pattern's bounding box.
+struct Cellule {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// The live cells come in reading order: row by row from the top, left to right in a row.
+struct Motif {
+    FormatMotif format;
+    std::int32_t largeur;
+    std::int32_t hauteur;
+    std::vector<Cellule> vivantes;
+};
+
+// `motif` is empty exactly when `erreur` says why nothing was read.
+struct LectureMotif {
+    std::optional<Motif> motif;
+    std::string erreur;
+};
+
+// A level file starts with an integer (optional sign, then digits), and so does an empty one,
+// which the level loader already handles; an RLE pattern's first line after its `#` comments
+// starts with `x`; anything else is read as plain text.
+GenreFichier genreFichier(std::string_view contenu);
+
+// The same judgement on the start of a file; empty when the file cannot be read.
+std::optional<GenreFichier> genreDuFichier(const char* chemin);
+
+// Parsers of text already in memory. A width or height above `taille_max` is refused before
+// anything is stored. `erreur` is then one line without its line feed, starting with the
+// number of the faulty line ("ligne 3 : ...").
+LectureMotif lisMotifRLE(std::string_view texte, std::int32_t taille_max);
+LectureMotif lisMotifTexteBrut(std::string_view texte, std::int32_t taille_max);
+// RLE when the first line after the `#` comments starts with `x`, plain text otherwise.
+LectureMotif lisMotif(std::string_view texte, std::int32_t taille_max);
+
+// Reads and parses a pattern file. `erreur` is then a whole line for standard error, line feed
+// included, naming the file.
+LectureMotif chargeMotif(const char* chemin, std::int32_t taille_max);
+
+// Clears the world of side `taille` (`monde[x][y]`), then writes the pattern's live cells as 1
+// with its top-left corner at ((taille - largeur) / 2, (taille - hauteur) / 2). A pattern
+// larger than the world is refused: the world stays clear and the result is the line for
+// standard error; it is empty when the pattern was placed.
+[[nodiscard]] std::string placeMotif(std::int32_t** monde, std::int32_t taille, const Motif& motif);
+
+// The smallest world side, at least the initial 20, that holds the pattern with two dead cells
+// on every side.
+std::int32_t tailleMondePourMotif(const Motif& motif);
+
+// The line for standard output saying what was loaded, line feed included.
+std::string messageMotifCharge(const Motif& motif);
