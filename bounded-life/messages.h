@@ -25,6 +25,8 @@ inline constexpr char msgTraceNiveau[] = "%d (%d, %d)\n";
 inline constexpr char msgDimension[] = "PROBLEME DE DIMENSION\n";
 // Path, then the reason given by the system.
 inline constexpr char msgOuvertureNiveau[] = "bounded-life: cannot open level file '%s': %s\n";
+// Path, then the reason given by the system.
+inline constexpr char msgLectureNiveau[] = "bounded-life: cannot read level file '%s': %s\n";
 // Path, line, column, then the offending token.
 inline constexpr char msgJetonInvalide[] =
     "bounded-life: %s:%d:%d: '%s' is not a 32-bit integer; reading stops here\n";

@@ -1,0 +1,28 @@
+// The window of bounded-life and the drawing of its world: a dark-blue ground, and one white
+// (dead) or black (live) tile per cell, two pixels short of the cell on the right and at the
+// bottom so that the ground draws the grid lines. The geometry is taken from the window size at
+// every frame, so a resize needs no other work.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+inline constexpr SDL_Color couleurFond = {0, 16, 158, 0};
+inline constexpr SDL_Color couleurMorte = {255, 255, 255, 0};
+inline constexpr SDL_Color couleurVivante = {0, 0, 0, 0};
+
+// The program's only window and its renderer. The renderer stays empty when it cannot be made;
+// drawing then has no effect.
+extern SDL_Window* window;
+extern SDL_Renderer* renderer;
+
+void initSDL2();
+void destroySDL2();
+
+// Draws every cell's tile; a cell that is neither dead nor live is reported on standard output
+// and takes the colour of the tile drawn before it.
+void afficheMonde(std::int32_t** monde);
+
+// Draws one whole frame and shows it.
+void afficherEcran(std::int32_t** monde);

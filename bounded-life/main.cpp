@@ -1,0 +1,36 @@
+// bounded-life: Conway's Game of Life on a square world whose edge is a wall. Click to toggle a
+// cell, press the right arrow for the next generation and c to clear; every event is traced on
+// standard output.
+#include "affichage.h"
+#include "evenements.h"
+#include "ligne_de_commande.h"
+#include "monde.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+// The event being handled.
+static SDL_Event event;
+
+int main(int argc, char** argv) {
+    // Line-buffered, so that the trace shows up as it happens even through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto commande = lisLigneDeCommande(argc, argv);
+    if (!commande)
+        return 2;
+    taille_monde_delimitee = commande->tailleMonde;
+    Grille grille;
+    std::int32_t** monde = alloueMonde(grille, commande->tailleGrille);
+    initSDL2();
+    rempliMonde(monde, *commande);
+    while (running != 0) {
+        while (SDL_PollEvent(&event) != 0) {
+            traiteEvenement(event, monde);
+            afficherEcran(monde);
+        }
+        SDL_Delay(10);
+    }
+    destroySDL2();
+    return 0;
+}

@@ -1,0 +1,220 @@
+// The real program as a user meets it: started with a level file in a real window on a private
+// Xvfb display, driven with real key presses, clicks and a resize, then closed. The trace, the
+// exit status and the tiles on screenshots are checked; the command-line refusals are checked
+// on the bare binary.
+#include "desktop.h"
+#include "monde.h"
+#include "niveau.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <sstream>
+
+namespace {
+
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+const std::string titre = "Jeu de la vie : monde délimité";
+constexpr auto fond = e2e::rgb(0, 16, 158);
+constexpr auto blanc = e2e::rgb(255, 255, 255);
+constexpr auto noir = e2e::rgb(0, 0, 0);
+
+struct Point {
+    int x, y;
+};
+
+// What the screen should show: the world, its side and the window size.
+struct Vue {
+    std::int32_t** monde;
+    int n, largeur, hauteur;
+};
+
+// Checks, for every cell, the centre of its tile and both grid lines beside it; returns a
+// description of the first pixel that differs, or nothing.
+std::string compareEcran(const e2e::Image& image, Point origine, const Vue& vue) {
+    const int cw = vue.largeur / vue.n, ch = vue.hauteur / vue.n;
+    for (int x = 0; x < vue.n; ++x) {
+        for (int y = 0; y < vue.n; ++y) {
+            const Point points[] = {{x * cw + cw / 2 - 1, y * ch + ch / 2 - 1},
+                                    {x * cw + cw - 1, y * ch + ch / 2},
+                                    {x * cw + cw / 2, y * ch + ch - 2}};
+            const std::uint32_t attendus[] = {vue.monde[x][y] == 1 ? noir : blanc, fond, fond};
+            for (int i = 0; i < 3; ++i) {
+                const auto lu = image.at(origine.x + points[i].x, origine.y + points[i].y);
+                if (lu != attendus[i]) {
+                    std::ostringstream texte;
+                    texte << "cell (" << x << ", " << y << ") pixel (" << points[i].x << ", "
+                          << points[i].y << ") is 0x" << std::hex << lu << ", expected 0x"
+                          << attendus[i];
+                    return texte.str();
+                }
+            }
+        }
+    }
+    return "";
+}
+
+std::size_t occurrences(const std::string& texte, const std::string& motif) {
+    std::size_t n = 0;
+    for (auto i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1))
+        ++n;
+    return n;
+}
+
+bool attendsOccurrences(e2e::Process& p, const std::string& motif, std::size_t nombre) {
+    for (int attente = 0; attente < 10000; attente += 10) {
+        e2e::drain(p);
+        if (occurrences(p.out, motif) >= nombre)
+            return true;
+        e2e::sleepMs(10);
+    }
+    return false;
+}
+
+std::string sansLignes(const std::string& texte, const std::string& ligne) {
+    std::istringstream lignes(texte);
+    std::string resultat;
+    for (std::string l; std::getline(lignes, l);)
+        if (l != ligne)
+            resultat += l + "\n";
+    return resultat;
+}
+
+class BoundedLife : public e2e::DesktopTest {
+  protected:
+    Point origine(unsigned long fenetre) {
+        auto* d = static_cast<Display*>(xdisplay);
+        int x = 0, y = 0;
+        Window enfant;
+        XTranslateCoordinates(d, fenetre, DefaultRootWindow(d), 0, 0, &x, &y, &enfant);
+        return {x, y};
+    }
+
+    // Waits until the window shows `vue`; the last screenshot is returned for keeping.
+    e2e::Image attendsEcran(unsigned long fenetre, const Vue& vue) {
+        const Point o = origine(fenetre);
+        auto image =
+            waitForScreen([&](const e2e::Image& i) { return compareEcran(i, o, vue).empty(); });
+        EXPECT_EQ(compareEcran(image, o, vue), "");
+        return image;
+    }
+
+    void ferme(e2e::Process& p, unsigned long fenetre) {
+        closeWindow(fenetre);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0);
+    }
+};
+
+TEST_F(BoundedLife, PlaysALevelWithKeysClicksAndAResize) {
+    startDisplay(1000, 800);
+    if (IsSkipped())
+        return;
+    const std::string niveau = EXEMPLES "/gosper-gun.txt";
+    auto& programme = track(e2e::spawn({BOUNDED_LIFE, "40", niveau}, displayName));
+    const unsigned long fenetre = waitForWindow(titre);
+    ASSERT_NE(fenetre, 0u) << programme.err;
+
+    // The same level, loaded here, is what the screen must show.
+    Grille grille;
+    std::int32_t** monde = alloueMonde(grille, 40);
+    CaptureStdout();
+    chargeNiveauFichier(niveau.c_str(), monde, 40);
+    const std::string traceNiveau = GetCapturedStdout();
+    ASSERT_EQ(taille_monde_delimitee, 40);
+    attendsEcran(fenetre, {monde, 40, 600, 700});
+
+    // The keyboard follows the pointer on a display without a window manager.
+    ASSERT_TRUE(xdotool({"mousemove", "--window", std::to_string(fenetre), "300", "690"}));
+    ASSERT_TRUE(xdotool({"key", "--delay", "30", "--repeat", "30", "Right"}));
+    ASSERT_TRUE(attendsOccurrences(programme, "goo calcul!\n", 30));
+    for (int g = 0; g < 30; ++g)
+        reglesEvolutions(monde);
+    keep(attendsEcran(fenetre, {monde, 40, 600, 700}), "bounded-life");
+
+    // Cells are 15 x 17 pixels: (45, 40) lies on cell (3, 2).
+    ASSERT_TRUE(
+        xdotool({"mousemove", "--window", std::to_string(fenetre), "45", "40", "click", "1"}));
+    ASSERT_TRUE(e2e::waitForOutput(programme, "Appui :45 40\n"));
+    monde[3][2] = 1 - monde[3][2];
+    attendsEcran(fenetre, {monde, 40, 600, 700});
+
+    ASSERT_TRUE(xdotool({"key", "a"}));
+    ASSERT_TRUE(e2e::waitForOutput(programme, "une touche est tapee\n"));
+
+    ASSERT_TRUE(xdotool({"windowsize", std::to_string(fenetre), "800", "700"}));
+    ASSERT_TRUE(e2e::waitForOutput(programme, "Size : 800700\n"));
+    attendsEcran(fenetre, {monde, 40, 800, 700});
+
+    ASSERT_TRUE(xdotool({"key", "c"}));
+    ASSERT_TRUE(e2e::waitForOutput(programme, "charge niveau.txt...\n"));
+    initMonde(monde);
+    attendsEcran(fenetre, {monde, 40, 800, 700});
+
+    ferme(programme, fenetre);
+    std::string attendu = traceNiveau;
+    for (int g = 0; g < 30; ++g)
+        attendu += "goo calcul!\n";
+    attendu += "Appui :45 40\nune touche est tapee\nSize : 800700\ncharge niveau.txt...\n"
+               "appui sur la croix\non quitte\n";
+    EXPECT_EQ(sansLignes(programme.out, "window event"), attendu);
+    EXPECT_EQ(programme.err, "");
+}
+
+// Without a level to fill it, the world starts all dead, whatever the command line.
+TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
+    startDisplay(1000, 800);
+    if (IsSkipped())
+        return;
+    const std::string absent = EXEMPLES "/absent.txt";
+    struct Cas {
+        std::vector<std::string> arguments;
+        int n;
+        std::string erreur;
+    };
+    const Cas cas[] = {
+        {{"10"}, 10, ""},
+        {{"10", "a", "b"}, 20, ""},
+        {{"30", absent},
+         20,
+         "bounded-life: cannot open level file '" + absent + "': No such file or directory\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.arguments.front() + ", " + std::to_string(c.arguments.size()) +
+                     " argument(s)");
+        std::vector<std::string> argv = {BOUNDED_LIFE};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        auto& programme = track(e2e::spawn(argv, displayName));
+        const unsigned long fenetre = waitForWindow(titre);
+        ASSERT_NE(fenetre, 0u) << programme.err;
+        Grille grille;
+        attendsEcran(fenetre, {alloueMonde(grille, c.n), c.n, 600, 700});
+        ferme(programme, fenetre);
+        EXPECT_EQ(programme.err, c.erreur);
+    }
+}
+
+// A refused size ends the program before it opens a window or touches SDL at all: an attempt
+// would add SDL's complaint about the missing display to standard error.
+TEST(LigneDeCommande, RefusesABadSizeWithStatus2) {
+    const std::string glider = EXEMPLES "/glider.txt";
+    const std::vector<std::vector<std::string>> refus = {
+        {"0"}, {"-5"}, {"4097"}, {"abc"}, {"20x"}, {"0", glider}, {"99999999999", glider},
+    };
+    for (const auto& arguments : refus) {
+        SCOPED_TRACE(arguments.front());
+        std::vector<std::string> argv = {BOUNDED_LIFE};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        auto programme = e2e::spawn(argv, ":no-display");
+        ASSERT_TRUE(e2e::waitForExit(programme));
+        EXPECT_EQ(e2e::exitCode(programme), 2);
+        EXPECT_EQ(programme.out, "");
+        EXPECT_EQ(programme.err, "bounded-life: invalid world size '" + arguments.front() +
+                                     "': expected a whole number from 1 to 4096\n");
+    }
+}
+
+} // namespace

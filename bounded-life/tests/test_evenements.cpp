@@ -1,0 +1,172 @@
+// Real SDL events handed to the event handler: the trace line each one writes, and what it does
+// to the world, the window size, the run flag and the screen.
+#include "affichage.h"
+#include "evenements.h"
+#include "grille_de_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+SDL_Event quitte() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+SDL_Event fenetre(SDL_WindowEventID quoi, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(quoi);
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+
+SDL_Event touche(Uint32 type, SDL_Keycode code, Uint8 repetition = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.repeat = repetition;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event bouton(Uint32 type, Uint8 numero, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = numero;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouvement(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+// A 20 x 20 world with one mark per (x, y).
+Lignes vingt(std::initializer_list<std::pair<int, int>> vivantes) {
+    Lignes lignes(20, std::string(20, '.'));
+    for (const auto& [x, y] : vivantes)
+        lignes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'O';
+    return lignes;
+}
+
+const Lignes blinker = vingt({{5, 6}, {6, 6}, {7, 6}});
+
+class Evenements : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        running = 1;
+        width = 600;
+        height = 700;
+    }
+};
+
+TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
+    struct Cas {
+        const char* nom;
+        SDL_Event event;
+        int largeurAvant;
+        const char* trace;
+        Lignes monde;
+        std::int32_t running, width, height;
+    };
+    const Cas cas[] = {
+        {"quit", quitte(), 600, "on quitte\n", blinker, 0, 600, 700},
+        {"resize", fenetre(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 700), 600,
+         "window event\nSize : 800700\n", blinker, 1, 800, 700},
+        {"close button", fenetre(SDL_WINDOWEVENT_CLOSE), 600, "window event\nappui sur la croix\n",
+         blinker, 1, 600, 700},
+        {"other window event", fenetre(SDL_WINDOWEVENT_FOCUS_GAINED), 600, "window event\n",
+         blinker, 1, 600, 700},
+        {"c clears", touche(SDL_KEYDOWN, SDLK_c), 600, "charge niveau.txt...\n", vingt({}), 1, 600,
+         700},
+        {"right arrow advances", touche(SDL_KEYDOWN, SDLK_RIGHT), 600, "goo calcul!\n",
+         vingt({{6, 5}, {6, 6}, {6, 7}}), 1, 600, 700},
+        {"held right arrow advances too", touche(SDL_KEYDOWN, SDLK_RIGHT, 1), 600, "goo calcul!\n",
+         vingt({{6, 5}, {6, 6}, {6, 7}}), 1, 600, 700},
+        {"another key", touche(SDL_KEYDOWN, SDLK_a), 600, "une touche est tapee\n", blinker, 1, 600,
+         700},
+        {"a modifier alone", touche(SDL_KEYDOWN, SDLK_LSHIFT), 600, "une touche est tapee\n",
+         blinker, 1, 600, 700},
+        {"key release", touche(SDL_KEYUP, SDLK_c), 600, "", blinker, 1, 600, 700},
+        {"left click toggles", bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 45, 40), 600,
+         "Appui :45 40\n", vingt({{5, 6}, {6, 6}, {7, 6}, {1, 1}}), 1, 600, 700},
+        {"right click toggles", bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 179, 229), 600,
+         "Appui :179 229\n", vingt({{6, 6}, {7, 6}}), 1, 600, 700},
+        {"click past the last cell", bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 605, 10), 610,
+         "Appui :605 10\n", blinker, 1, 610, 700},
+        {"click with cells of no width", bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5), 10,
+         "Appui :5 5\n", blinker, 1, 10, 700},
+        {"button release", bouton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 45, 40), 600, "", blinker, 1,
+         600, 700},
+        {"pointer motion", mouvement(45, 40), 600, "", blinker, 1, 600, 700},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Grille grille;
+        std::int32_t** monde = mondeDepuisLignes(grille, blinker);
+        width = c.largeurAvant;
+        CaptureStdout();
+        traiteEvenement(c.event, monde);
+        EXPECT_EQ(GetCapturedStdout(), c.trace);
+        EXPECT_EQ(lignesDuMonde(monde), c.monde);
+        EXPECT_EQ(running, c.running);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        TearDown();
+    }
+}
+
+// The loop redraws after every event; window events other than a resize or the close button
+// draw a frame of their own first.
+TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 600, 700, 32, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_NE(surface, nullptr);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    Grille grille;
+    std::int32_t** monde = mondeDepuisLignes(grille, blinker);
+    struct Cas {
+        SDL_WindowEventID quoi;
+        bool dessine;
+    };
+    const Cas cas[] = {{SDL_WINDOWEVENT_EXPOSED, true},
+                       {SDL_WINDOWEVENT_SHOWN, true},
+                       {SDL_WINDOWEVENT_SIZE_CHANGED, false},
+                       {SDL_WINDOWEVENT_CLOSE, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(static_cast<int>(c.quoi));
+        SDL_FillRect(surface, nullptr, 0x123456);
+        CaptureStdout();
+        traiteEvenement(fenetre(c.quoi, 600, 700), monde);
+        GetCapturedStdout();
+        std::uint32_t coinGrille = 0, ligneDeGrille = 0;
+        const auto* pixels = static_cast<const unsigned char*>(surface->pixels);
+        std::memcpy(&coinGrille, pixels + 5 * 30 * 4 + 6 * 35 * surface->pitch, 4);
+        std::memcpy(&ligneDeGrille, pixels + 29 * 4, 4);
+        if (c.dessine) {
+            EXPECT_EQ(coinGrille & 0xFFFFFF, 0x000000u); // live cell (5, 6)
+            EXPECT_EQ(ligneDeGrille & 0xFFFFFF, 0x00109Eu);
+        } else {
+            EXPECT_EQ(coinGrille & 0xFFFFFF, 0x123456u);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    SDL_FreeSurface(surface);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// Loading level files: the trace on standard output, the complaints on standard error, the
+// world size and the cells afterwards, for good files and for each way a file can be bad.
+#include "grille_de_test.h"
+#include "niveau.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStderr;
+using ::testing::internal::GetCapturedStdout;
+
+// Each test loads into a cleared 20 x 20 world, as the program does before it reads a file.
+class ChargeNiveau : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dossier = std::filesystem::temp_directory_path() /
+                  ("bounded-life-niveau-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dossier);
+        monde = mondeDepuisLignes(grille, Lignes(20, std::string(20, '.')));
+    }
+    void TearDown() override { std::filesystem::remove_all(dossier); }
+
+    std::string ecrisFichier(const std::string& contenu) {
+        const auto chemin = (dossier / "niveau.txt").string();
+        std::ofstream(chemin) << contenu;
+        return chemin;
+    }
+
+    // Loads `chemin` and keeps what the loader wrote on each stream.
+    void charge(const std::string& chemin, std::int32_t nbrLigne) {
+        CaptureStdout();
+        CaptureStderr();
+        chargeNiveauFichier(chemin.c_str(), monde, nbrLigne);
+        erreur = GetCapturedStderr();
+        sortie = GetCapturedStdout();
+    }
+
+    std::filesystem::path dossier;
+    Grille grille;
+    std::int32_t** monde = nullptr;
+    std::string sortie, erreur;
+};
+
+struct CasNiveau {
+    const char* nom;
+    const char* contenu;
+    std::int32_t nbrLigne;
+    const char* sortie;
+    const char* erreur; // "@" stands for the file's path
+    std::int32_t taille;
+    Lignes coin; // top-left 4 x 4 corner of the grid afterwards
+};
+
+const Lignes vide4 = {"....", "....", "....", "...."};
+
+const CasNiveau casNiveaux[] = {
+    {"three rows of three",
+     "3\n0 1 0\n0 1 0\n0 1 0\n",
+     3,
+     "3 (0, 0)\n0 (0, 1)\n1 (0, 2)\n0 (1, 0)\n0 (1, 1)\n1 (1, 2)\n0 (2, 0)\n0 (2, 1)\n1 (2, 2)\n",
+     "",
+     3,
+     {".O..", ".O..", ".O..", "...."}},
+    {"all on one line",
+     "3 0 1 0 0 1 0 0 1 0",
+     3,
+     "3 (0, 0)\n0 (0, 1)\n1 (0, 2)\n0 (1, 0)\n0 (1, 1)\n1 (1, 2)\n0 (2, 0)\n0 (2, 1)\n1 (2, 2)\n",
+     "",
+     3,
+     {".O..", ".O..", ".O..", "...."}},
+    {"empty file", "", 4, "", "", 20, vide4},
+    {"declared size only", "4\n", 4, "4 (0, 0)\n", "", 4, vide4},
+    {"size mismatch", "5\n1 1 1 1 1\n", 4, "PROBLEME DE DIMENSION\n", "", 20, vide4},
+    {"size below 1", "0\n1 1 1\n", 0, "PROBLEME DE DIMENSION\n", "", 20, vide4},
+    {"early end",
+     "3\n1 1 1\n1\n",
+     3,
+     "3 (0, 0)\n1 (0, 1)\n1 (0, 2)\n1 (1, 0)\n1 (1, 1)\n",
+     "",
+     3,
+     {"OOO.", "O...", "....", "...."}},
+    {"extra values are neither stored nor traced",
+     "2\n1 0\n0 1\n1 1 1 1\n",
+     2,
+     "2 (0, 0)\n1 (0, 1)\n0 (1, 0)\n0 (1, 1)\n",
+     "",
+     2,
+     {"O...", ".O..", "....", "...."}},
+    {"signs and 32-bit limits",
+     "2 +1 -0 -2147483648 2147483647",
+     2,
+     "2 (0, 0)\n1 (0, 1)\n0 (1, 0)\n-2147483648 (1, 1)\n",
+     "",
+     2,
+     {"O...", "??..", "....", "...."}},
+    {"letter among the cells",
+     "3\n1 1 x 1\n",
+     3,
+     "3 (0, 0)\n1 (0, 1)\n1 (0, 2)\n",
+     "bounded-life: @:2:5: 'x' is not a 32-bit integer; reading stops here\n",
+     3,
+     {"OO..", "....", "....", "...."}},
+    {"number glued to letters",
+     "2\n1 1\n12abc 1\n",
+     2,
+     "2 (0, 0)\n1 (0, 1)\n1 (1, 0)\n",
+     "bounded-life: @:3:1: '12abc' is not a 32-bit integer; reading stops here\n",
+     2,
+     {"OO..", "....", "....", "...."}},
+    {"cell value beyond 32 bits",
+     "2\n1 2147483648 1 1\n",
+     2,
+     "2 (0, 0)\n1 (0, 1)\n",
+     "bounded-life: @:2:3: '2147483648' is not a 32-bit integer; reading stops here\n",
+     2,
+     {"O...", "....", "....", "...."}},
+    {"doubled sign",
+     "2\n1 +-1 1 1\n",
+     2,
+     "2 (0, 0)\n1 (0, 1)\n",
+     "bounded-life: @:2:3: '+-1' is not a 32-bit integer; reading stops here\n",
+     2,
+     {"O...", "....", "....", "...."}},
+    {"letter before the size", "abc\n1 1 1 1\n", 2, "",
+     "bounded-life: @:1:1: 'abc' is not a 32-bit integer; reading stops here\n", 20, vide4},
+    {"size beyond 32 bits", "  -99999999999 1 1 1 1\n", 2, "",
+     "bounded-life: @:1:3: '-99999999999' is not a 32-bit integer; reading stops here\n", 20,
+     vide4},
+};
+
+std::string avecChemin(std::string texte, const std::string& chemin) {
+    if (const auto arobase = texte.find('@'); arobase != std::string::npos)
+        texte.replace(arobase, 1, chemin);
+    return texte;
+}
+
+TEST_F(ChargeNiveau, TracesStoresAndRefusesAsTheFileSays) {
+    for (const auto& c : casNiveaux) {
+        SCOPED_TRACE(c.nom);
+        taille_monde_delimitee = 20;
+        initMonde(monde);
+        const auto chemin = ecrisFichier(c.contenu);
+        charge(chemin, c.nbrLigne);
+        EXPECT_EQ(sortie, c.sortie);
+        EXPECT_EQ(erreur, avecChemin(c.erreur, chemin));
+        EXPECT_EQ(taille_monde_delimitee, c.taille);
+        EXPECT_EQ(lignesDuMonde(monde, 4), c.coin);
+    }
+}
+
+TEST_F(ChargeNiveau, StoresOtherValuesAsRead) {
+    charge(ecrisFichier("2\n7 -1\n0 +1\n"), 2);
+    EXPECT_EQ(monde[0][0], 7);
+    EXPECT_EQ(monde[1][0], -1);
+    EXPECT_EQ(monde[0][1], 0);
+    EXPECT_EQ(monde[1][1], 1);
+}
+
+TEST_F(ChargeNiveau, ReportsAFileThatCannotBeOpened) {
+    const auto chemin = (dossier / "absent.txt").string();
+    charge(chemin, 3);
+    EXPECT_EQ(sortie, "");
+    EXPECT_EQ(erreur,
+              "bounded-life: cannot open level file '" + chemin + "': No such file or directory\n");
+    EXPECT_EQ(taille_monde_delimitee, 20);
+}
+
+TEST_F(ChargeNiveau, ReportsAFileThatCannotBeRead) {
+    charge(dossier.string(), 3);
+    EXPECT_EQ(sortie, "");
+    EXPECT_EQ(erreur,
+              "bounded-life: cannot read level file '" + dossier.string() + "': Is a directory\n");
+    EXPECT_EQ(taille_monde_delimitee, 20);
+}
+
+TEST(LisEntier32, ReadsWholeDecimalIntegersOnly) {
+    struct Cas {
+        const char* texte;
+        bool lu;
+        std::int32_t valeur;
+    };
+    const Cas cas[] = {
+        {"0", true, 0},
+        {"42", true, 42},
+        {"+7", true, 7},
+        {"-7", true, -7},
+        {"007", true, 7},
+        {"2147483647", true, INT32_MAX},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"+-1", false, 0},
+        {"1.5", false, 0},
+        {"0x10", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"ten", false, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        std::int32_t valeur = 0;
+        EXPECT_EQ(lisEntier32(c.texte, valeur), c.lu);
+        if (c.lu) {
+            EXPECT_EQ(valeur, c.valeur);
+        }
+    }
+}
+
+} // namespace
