@@ -1,6 +1,7 @@
 // Tests of the pattern reader: what each format accepts and how it draws, the one-line refusal
 // of each kind of malformed file, the judgement of a file's kind by its content, the example
 // patterns shipped with the program, and the centring of a pattern in the world.
+#include "grille_de_test.h"
 #include "messages.h"
 #include "motifs.h"
 
@@ -299,31 +300,6 @@ TEST_F(FichierMotif, TropLongNestPasLu) {
     EXPECT_EQ(lecture.erreur, attendu(msgMotifTropLong, chemin.c_str(), 3LL + 1024 * 1024));
 }
 
-// A world of side N as the program holds it: column pointers into one block, `monde[x][y]`.
-struct MondeDeTest {
-    std::vector<std::int32_t> cellules;
-    std::vector<std::int32_t*> colonnes;
-
-    MondeDeTest(std::int32_t taille, std::int32_t valeur)
-        : cellules(static_cast<std::size_t>(taille * taille), valeur) {
-        for (std::int32_t x = 0; x < taille; ++x) {
-            colonnes.push_back(cellules.data() + x * taille);
-        }
-    }
-
-    std::vector<std::string> dessin() const {
-        const std::size_t taille = colonnes.size();
-        std::vector<std::string> rangees(taille, std::string(taille, '?'));
-        for (std::size_t x = 0; x < taille; ++x) {
-            for (std::size_t y = 0; y < taille; ++y) {
-                const std::int32_t v = colonnes[x][y];
-                rangees[y][x] = v == 0 ? '.' : v == 1 ? 'O' : '?';
-            }
-        }
-        return rangees;
-    }
-};
-
 Motif motifDessine(std::string_view rangees) {
     LectureMotif lecture = lisMotifTexteBrut(rangees, 100);
     EXPECT_TRUE(lecture.motif) << lecture.erreur;
@@ -332,18 +308,20 @@ Motif motifDessine(std::string_view rangees) {
 
 TEST(Placement, CentreLeMotifDansUnMondeEfface) {
     // (6 - 3) / 2 = 1 column to the left and (6 - 2) / 2 = 2 rows above.
-    MondeDeTest monde(6, 7);
-    EXPECT_EQ(placeMotif(monde.colonnes.data(), 6, motifDessine("OOO\nO..")), "");
-    const std::vector<std::string> attendues = {
+    Grille grille;
+    std::int32_t** monde = mondeDepuisLignes(grille, Lignes(6, "OOOOOO"));
+    EXPECT_EQ(placeMotif(monde, 6, motifDessine("OOO\nO..")), "");
+    const Lignes attendues = {
         "......", "......", ".OOO..", ".O....", "......", "......",
     };
-    EXPECT_EQ(monde.dessin(), attendues);
+    EXPECT_EQ(lignesDuMonde(monde, 6), attendues);
 }
 
 TEST(Placement, UnMotifDeLaTailleDuMondeLeRemplit) {
-    MondeDeTest monde(3, 0);
-    EXPECT_EQ(placeMotif(monde.colonnes.data(), 3, motifDessine("O..\n...\n..O")), "");
-    EXPECT_EQ(monde.dessin(), (std::vector<std::string>{"O..", "...", "..O"}));
+    Grille grille;
+    std::int32_t** monde = alloueMonde(grille, 3);
+    EXPECT_EQ(placeMotif(monde, 3, motifDessine("O..\n...\n..O")), "");
+    EXPECT_EQ(lignesDuMonde(monde, 3), (Lignes{"O..", "...", "..O"}));
 }
 
 TEST(Placement, UnMotifTropGrandEstRefuseEtLeMondeResteVide) {
@@ -355,10 +333,11 @@ TEST(Placement, UnMotifTropGrandEstRefuseEtLeMondeResteVide) {
     } cas[] = {{"trop large", "OOOO", 4, 1}, {"trop haut", "O\nO\nO\nO", 1, 4}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        MondeDeTest monde(3, 1);
-        EXPECT_EQ(placeMotif(monde.colonnes.data(), 3, motifDessine(c.rangees)),
+        Grille grille;
+        std::int32_t** monde = mondeDepuisLignes(grille, Lignes(3, "OOO"));
+        EXPECT_EQ(placeMotif(monde, 3, motifDessine(c.rangees)),
                   attendu(msgMotifTropGrand, c.largeur, c.hauteur, 3, 3));
-        EXPECT_EQ(monde.dessin(), (std::vector<std::string>{"...", "...", "..."}));
+        EXPECT_EQ(lignesDuMonde(monde, 3), (Lignes{"...", "...", "..."}));
     }
 }
 
