@@ -1,0 +1,119 @@
+// Input for torus-life. The render thread pumps the window system into SDL's queue; this
+// thread takes events from it with SDL_PeepEvents, which is safe from any thread, and acts on
+// them: map size and start in the menu, toggles, generations and saving in the game.
+#include "gest_event.h"
+
+#include "map.h"
+#include "render.h"
+#include "texts.h"
+#include "utility.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+std::atomic<int32_t> running{0};
+std::atomic<int32_t> game_state{0};
+
+static constexpr auto drainPause = std::chrono::milliseconds(5);
+
+static bool takeEvent(SDL_Event& event) {
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+// Keeps MAPSIZE within 1..H, so every size makes a map and every cell is at least a pixel.
+static void changeMapSize(int32_t step) {
+    const int32_t next = MAPSIZE + step;
+    if (next >= 1 && next <= ScreenDimension.h)
+        MAPSIZE = next;
+}
+
+// The map is whole before the render thread can see the game state.
+static void startGame() {
+    initMap();
+    game_state = 1;
+}
+
+static void handleMenuKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_DOWN:
+        changeMapSize(-1);
+        break;
+    case SDLK_UP:
+        changeMapSize(1);
+        break;
+    case SDLK_x:
+        running = 0;
+        break;
+    default:
+        startGame();
+    }
+}
+
+void gestMenu() {
+    SDL_Event event;
+    // Events queued behind the start key stay for the game handler, so they cannot resize a
+    // map that already exists.
+    while (game_state == 0 && takeEvent(event)) {
+        if (event.type == SDL_QUIT)
+            running = 0;
+        else if (event.type == SDL_KEYDOWN)
+            handleMenuKey(event.key.keysym.sym);
+    }
+    std::this_thread::sleep_for(drainPause);
+}
+
+static void saveMap() {
+    const std::string reason = writeMap(texts::mapFile);
+    if (reason.empty())
+        std::printf("%s\n", texts::savedMap);
+    else
+        std::printf("%s%s\n", texts::saveFailed, reason.c_str());
+}
+
+static void clickAt(int32_t x, int32_t y) {
+    const MapGeometry g = mapGeometry(ScreenDimension.w, ScreenDimension.h, MAPSIZE);
+    if (const auto cell = cellAt(g, x, y))
+        toggleCell(cell->row, cell->col);
+}
+
+static void handleGameKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_x:
+        running = 0;
+        break;
+    case SDLK_RIGHT:
+        updateMap(map);
+        break;
+    case SDLK_s:
+        saveMap();
+        break;
+    default:
+        break;
+    }
+}
+
+void gestGame() {
+    SDL_Event event;
+    while (takeEvent(event)) {
+        if (event.type == SDL_QUIT)
+            running = 0;
+        else if (event.type == SDL_KEYDOWN)
+            handleGameKey(event.key.keysym.sym);
+        else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
+            clickAt(event.button.x, event.button.y);
+    }
+    std::this_thread::sleep_for(drainPause);
+}
+
+void EventLoop() {
+    while (running != 0) {
+        if (game_state == 0)
+            gestMenu();
+        else
+            gestGame();
+    }
+}

@@ -1,0 +1,83 @@
+// The map store: one contiguous block of cells with a row-pointer index over it, made when the
+// game starts, and its text file. Kept free of SDL so the rules and the file format can be
+// built and tested on their own.
+#include "map.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+std::atomic<int32_t> MAPSIZE{20};
+std::vector<int32_t*> map;
+std::mutex mapMutex;
+
+static std::vector<int32_t> cells;
+
+void allocateMap() {
+    const auto n = static_cast<size_t>(MAPSIZE.load());
+    std::lock_guard lock(mapMutex);
+    cells.assign(n * n, 0);
+    map.resize(n);
+    for (size_t row = 0; row < n; ++row)
+        map[row] = &cells[row * n];
+}
+
+// A freshly made block is value-initialised, so making the map is what clears it.
+void initMap() {
+    allocateMap();
+}
+
+void toggleCell(int32_t row, int32_t col) {
+    std::lock_guard lock(mapMutex);
+    int32_t& cell = map[static_cast<size_t>(row)][col];
+    cell = cell == 0 ? 1 : 0;
+}
+
+static std::string lastError() {
+    return std::strerror(errno);
+}
+
+// Writes every row to `file`; false as soon as the stream reports an error.
+static bool writeRows(std::FILE* file) {
+    const int32_t n = MAPSIZE;
+    for (int32_t row = 0; row < n; ++row) {
+        for (int32_t col = 0; col < n; ++col)
+            if (std::fprintf(file, "%d ", map[static_cast<size_t>(row)][col]) < 0)
+                return false;
+        if (std::fputc('\n', file) == EOF)
+            return false;
+    }
+    return std::fflush(file) == 0;
+}
+
+std::string writeMap(const std::string& path) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+        return lastError();
+    bool written = writeRows(file);
+    std::string reason = written ? "" : lastError();
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        reason = lastError();
+    }
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        reason = lastError();
+    }
+    if (!written)
+        std::remove(temporary.c_str());
+    return reason;
+}
+
+MapGeometry mapGeometry(int32_t w, int32_t h, int32_t size) {
+    const int32_t cell = h / size;
+    const int32_t side = cell * size;
+    return {cell, side, w / 2 - side / 2};
+}
+
+std::optional<CellPosition> cellAt(const MapGeometry& g, int32_t x, int32_t y) {
+    if (x < g.left || x >= g.left + g.side || y < 0 || y >= g.side)
+        return std::nullopt;
+    return CellPosition{y / g.cell, (x - g.left) / g.cell};
+}

@@ -1,0 +1,48 @@
+// The one square map torus-life plays on, its on-screen geometry and the "map.txt" file it can
+// be saved to. Only the event thread writes the map; the render thread reads it under
+// mapMutex, so a frame always sees whole generations and whole toggles.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Side of the map. The menu changes it (event thread) until the map is made; after that it
+// never changes. Atomic because the render thread draws it in the menu.
+extern std::atomic<int32_t> MAPSIZE;
+
+// map[row][col], row 0 at the top. The rows are slices of one contiguous block; empty until
+// the game starts.
+extern std::vector<int32_t*> map;
+
+// Held by the event thread while it writes cells and by the render thread while it reads them.
+extern std::mutex mapMutex;
+
+void allocateMap();
+void initMap();
+// Flips one cell between dead and live.
+void toggleCell(int32_t row, int32_t col);
+
+// Writes the map as one "%d " per cell and a line feed per row. The file is written beside
+// `path` under a temporary name and renamed over it, so an earlier file survives a failure.
+// Returns an empty string when the file is complete, else the reason it is not.
+[[nodiscard]] std::string writeMap(const std::string& path);
+
+// Where the map lies on a screen of width w and height h: square cells of side `cell`, the
+// grid `side` wide and high, starting at x = `left`, y = 0.
+struct MapGeometry {
+    int32_t cell;
+    int32_t side;
+    int32_t left;
+};
+MapGeometry mapGeometry(int32_t w, int32_t h, int32_t size);
+
+struct CellPosition {
+    int32_t row;
+    int32_t col;
+};
+// The cell under pixel (x, y), or nothing for a pixel beside or below the grid.
+std::optional<CellPosition> cellAt(const MapGeometry& g, int32_t x, int32_t y);

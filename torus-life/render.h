@@ -1,0 +1,46 @@
+// The screen of torus-life: the full-screen window, its renderer, the font and the four
+// textures, the menu and game frames, and the render loop. Everything here runs on the main
+// thread; the frames only read what the event thread writes.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+
+// Mode of display 0, read once by CreateWindow. Tests set w and h to lay frames out for a
+// screen of their choosing.
+extern SDL_DisplayMode ScreenDimension;
+extern SDL_Window* window;
+extern SDL_Renderer* renderer;
+// Null when the font file could not be opened: text is then not drawn.
+extern TTF_Font* RobotoFont;
+// Null when an image could not be loaded: it then counts as 0 x 0 and is not drawn.
+extern SDL_Texture* titleTexture;
+extern SDL_Texture* playButtonTexture;
+extern SDL_Texture* columnTexture;
+extern SDL_Texture* backgroundTexture;
+
+// Sets up video, window, renderer and text library; ends the process on failure.
+void CreateWindow();
+// Opens the font and makes the four textures, naming on standard output each file that could
+// not be loaded.
+void loadAssets();
+// Where a file under Res/ is read from: the working directory's Res/ when there is one, else
+// the Res/ beside the executable.
+std::string resourcePath(const char* relative);
+
+void drawMenu();
+void drawBackground();
+void drawTitle();
+void drawPlayButton();
+void drawMAPSIZE();
+
+void drawGame();
+void drawBackground2();
+void drawMap();
+void drawColumns();
+void drawStable();
+
+// Screen set-up, the event thread and the render loop, until `running` is cleared.
+void MainLoop();

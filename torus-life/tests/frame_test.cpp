@@ -1,0 +1,208 @@
+// Menu and game frames drawn by SDL's software renderer on a 1920 x 1080 surface, checked
+// pixel by pixel against the images and the font the build laid in Res/.
+#include "gest_event.h"
+#include "picture.h"
+#include "render.h"
+#include "texts.h"
+#include "utility.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int W = 1920;
+constexpr int H = 1080;
+constexpr Uint32 white = 0xFFFFFF;
+constexpr Uint32 black = 0x000000;
+
+// One surface in a format where every pixel reads back as 0xRRGGBB.
+struct Pixels {
+    SDL_Surface* surface = nullptr;
+    Uint32 at(int x, int y) const {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
+    }
+};
+
+Pixels loadImage(const char* relative) {
+    SDL_Surface* loaded = IMG_Load(resourcePath(relative).c_str());
+    EXPECT_NE(loaded, nullptr) << relative;
+    Pixels p{loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr};
+    SDL_FreeSurface(loaded);
+    return p;
+}
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Box&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.x << ", " << b.y << ", " << b.w << " x " << b.h << ")";
+}
+
+class Frame : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(TTF_Init(), 0);
+        screen.surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(screen.surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ScreenDimension.w = W;
+        ScreenDimension.h = H;
+        loadAssets();
+        ASSERT_NE(RobotoFont, nullptr);
+        background = loadImage(texts::backgroundImage);
+        column = loadImage(texts::columnImage);
+        ASSERT_EQ(background.surface->w, W) << "the background is made for this screen";
+    }
+
+    // Bounding box of the pixels in rows [top, bottom) that are not white.
+    static Box inkBox(int top, int bottom) {
+        int left = W, right = -1, first = H, last = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < W; ++x)
+                if (screen.at(x, y) != white) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+        return right < 0 ? Box{} : Box{left, first, right - left + 1, last - first + 1};
+    }
+
+    // Checks that `text`, rendered the way the program renders it, sits with its top-left at
+    // (x, y): black where the glyphs are, `under(x, y)` elsewhere.
+    template <class Under> static void expectText(const char* text, int bottom, Under under) {
+        SDL_Surface* glyphs = TTF_RenderText_Solid(RobotoFont, text, SDL_Color{0, 0, 0, 255});
+        ASSERT_NE(glyphs, nullptr);
+        const int left = W / 2 - glyphs->w / 2;
+        const int top = bottom - glyphs->h;
+        int mismatches = 0, inked = 0;
+        for (int y = 0; y < glyphs->h; ++y)
+            for (int x = 0; x < glyphs->w; ++x) {
+                const bool ink = static_cast<const Uint8*>(glyphs->pixels)[y * glyphs->pitch + x];
+                inked += ink;
+                const Uint32 expected = ink ? black : under(left + x, top + y);
+                mismatches += screen.at(left + x, top + y) != expected;
+            }
+        SDL_FreeSurface(glyphs);
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(mismatches, 0) << "\"" << text << "\" at (" << left << ", " << top << ")";
+    }
+
+    static SDL_Point size(SDL_Texture* t) {
+        SDL_Point s{};
+        SDL_QueryTexture(t, nullptr, nullptr, &s.x, &s.y);
+        return s;
+    }
+
+    static Pixels screen;
+    static Pixels background;
+    static Pixels column;
+};
+Pixels Frame::screen;
+Pixels Frame::background;
+Pixels Frame::column;
+
+class MenuFrame : public Frame, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(MenuFrame, TitleButtonAndNumberSitWhereTheScreenCentreSays) {
+    MAPSIZE = GetParam();
+    drawMenu();
+    const SDL_Point t = size(titleTexture);
+    const SDL_Point p = size(playButtonTexture);
+    EXPECT_EQ(inkBox(0, H / 2), (Box{W / 2 - t.x / 2, H / 2 - t.y, t.x, t.y})) << "title";
+    const int buttonTop = H / 2 + t.y;
+    EXPECT_EQ(inkBox(H / 2, buttonTop + p.y / 2),
+              (Box{W / 2 - (p.x / 2) / 2, buttonTop, p.x / 2, p.y / 2}))
+        << "play button, half size, one title height below the middle";
+    const std::string number = std::to_string(GetParam());
+    int numberHeight = 0;
+    TTF_SizeText(RobotoFont, number.c_str(), nullptr, &numberHeight);
+    const int bottom = static_cast<int>(H / 1.2 - numberHeight) + numberHeight;
+    expectText(number.c_str(), bottom, [](int, int) { return white; });
+    EXPECT_EQ(inkBox(bottom, H), Box{}) << "nothing below the number";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuFrame, ::testing::Values(20, 7, 1));
+
+class GameFrame : public Frame, public ::testing::WithParamInterface<int32_t> {};
+
+// Live cells on a checkerboard, so every cell's neighbours are of the other kind.
+Picture checkerboard(int32_t n) {
+    Picture p(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '.'));
+    for (size_t row = 0; row < p.size(); ++row)
+        for (size_t col = 0; col < p.size(); ++col)
+            if ((row + col) % 2 == 0)
+                p[row][col] = 'O';
+    return p;
+}
+
+TEST_P(GameFrame, CellsFillTheirSquaresOverTheBackgroundBetweenTheColumns) {
+    const int32_t n = GetParam();
+    const Picture pattern = checkerboard(n);
+    loadPicture(pattern);
+    stable = 0;
+    drawGame();
+
+    const MapGeometry g = mapGeometry(W, H, n);
+    int wrong = 0;
+    for (int row = 0; row < n; ++row)
+        for (int col = 0; col < n; ++col) {
+            const bool live = pattern[static_cast<size_t>(row)][static_cast<size_t>(col)] == 'O';
+            const int x0 = g.left + g.cell * col;
+            const int y0 = g.cell * row;
+            for (const SDL_Point corner :
+                 {SDL_Point{x0, y0}, SDL_Point{x0 + g.cell - 1, y0}, SDL_Point{x0, y0 + g.cell - 1},
+                  SDL_Point{x0 + g.cell - 1, y0 + g.cell - 1}}) {
+                const Uint32 expected = live ? black : background.at(corner.x, corner.y);
+                wrong += screen.at(corner.x, corner.y) != expected;
+            }
+        }
+    EXPECT_EQ(wrong, 0) << "cell corners off their colour, cell size " << g.cell;
+
+    const int cw = column.surface->w;
+    const int rightColumn = g.left + g.side + cw / 2;
+    const int shaftRow = column.surface->h / 2;
+    const int middle = H / 2;
+    for (int x = 0; x < W; ++x) {
+        Uint32 expected = background.at(x, middle);
+        if (x < cw)
+            expected = column.at(x, shaftRow);
+        else if (x >= rightColumn && x < rightColumn + cw)
+            expected = column.at(x - rightColumn, shaftRow);
+        else if (x >= g.left && x < g.left + g.side)
+            continue; // the map's own row
+        ASSERT_EQ(screen.at(x, middle), expected) << "x = " << x;
+    }
+    // The columns reach 50 pixels past the screen: the capital's groove, 28 of 600 rows down
+    // the image, lands 6 to 12 pixels below the top edge.
+    const Uint32 groove = column.at(cw / 2, 29);
+    EXPECT_EQ(screen.at(cw / 2, 9), groove);
+    EXPECT_EQ(screen.at(rightColumn + cw / 2, 9), groove);
+
+    for (int y = g.side; y < H; ++y)
+        for (int x = g.left; x < g.left + g.side; ++x)
+            ASSERT_EQ(screen.at(x, y), background.at(x, y)) << "strip below the grid at " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GameFrame, ::testing::Values(20, 7, 1));
+
+TEST_F(Frame, NoticeShowsCentredAboveTheMiddleLineOnlyWhenStable) {
+    loadPicture(Picture(20, std::string(20, '.')));
+    int w = 0, h = 0;
+    TTF_SizeText(RobotoFont, texts::stableNotice, &w, &h);
+    stable = 0;
+    drawGame();
+    for (int y = H / 2 - h; y < H / 2; ++y)
+        for (int x = W / 2 - w / 2; x < W / 2 - w / 2 + w; ++x)
+            ASSERT_EQ(screen.at(x, y), background.at(x, y)) << "no notice while not stable";
+    stable = 1;
+    drawGame();
+    expectText(texts::stableNotice, H / 2, [](int x, int y) { return background.at(x, y); });
+}
+
+} // namespace
