@@ -57,6 +57,17 @@ std::string compareEcran(const e2e::Image& image, Point origine, const Vue& vue)
     return "";
 }
 
+// The part of the screen that the window covers.
+e2e::Image fenetreSeule(const e2e::Image& ecran, Point origine, int largeur, int hauteur) {
+    e2e::Image image;
+    image.width = largeur;
+    image.height = hauteur;
+    for (int y = 0; y < hauteur; ++y)
+        for (int x = 0; x < largeur; ++x)
+            image.pixels.push_back(ecran.at(origine.x + x, origine.y + y));
+    return image;
+}
+
 std::size_t occurrences(const std::string& texte, const std::string& motif) {
     std::size_t n = 0;
     for (auto i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1))
@@ -85,6 +96,13 @@ std::string sansLignes(const std::string& texte, const std::string& ligne) {
 
 class BoundedLife : public e2e::DesktopTest {
   protected:
+    // The renderer may replace the first window by one that suits it, so the window is looked
+    // for once the event loop runs, which comes after that.
+    unsigned long attendsFenetre(e2e::Process& p) {
+        EXPECT_TRUE(e2e::waitForOutput(p, "window event\n")) << p.err;
+        return waitForWindow(titre);
+    }
+
     Point origine(unsigned long fenetre) {
         auto* d = static_cast<Display*>(xdisplay);
         int x = 0, y = 0;
@@ -115,7 +133,7 @@ TEST_F(BoundedLife, PlaysALevelWithKeysClicksAndAResize) {
         return;
     const std::string niveau = EXEMPLES "/gosper-gun.txt";
     auto& programme = track(e2e::spawn({BOUNDED_LIFE, "40", niveau}, displayName));
-    const unsigned long fenetre = waitForWindow(titre);
+    const unsigned long fenetre = attendsFenetre(programme);
     ASSERT_NE(fenetre, 0u) << programme.err;
 
     // The same level, loaded here, is what the screen must show.
@@ -133,7 +151,8 @@ TEST_F(BoundedLife, PlaysALevelWithKeysClicksAndAResize) {
     ASSERT_TRUE(attendsOccurrences(programme, "goo calcul!\n", 30));
     for (int g = 0; g < 30; ++g)
         reglesEvolutions(monde);
-    keep(attendsEcran(fenetre, {monde, 40, 600, 700}), "bounded-life");
+    keep(fenetreSeule(attendsEcran(fenetre, {monde, 40, 600, 700}), origine(fenetre), 600, 700),
+         "bounded-life");
 
     // Cells are 15 x 17 pixels: (45, 40) lies on cell (3, 2).
     ASSERT_TRUE(
@@ -188,7 +207,7 @@ TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
         std::vector<std::string> argv = {BOUNDED_LIFE};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         auto& programme = track(e2e::spawn(argv, displayName));
-        const unsigned long fenetre = waitForWindow(titre);
+        const unsigned long fenetre = attendsFenetre(programme);
         ASSERT_NE(fenetre, 0u) << programme.err;
         Grille grille;
         attendsEcran(fenetre, {alloueMonde(grille, c.n), c.n, 600, 700});
