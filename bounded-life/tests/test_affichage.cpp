@@ -32,15 +32,17 @@ class Ecran : public ::testing::Test {
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
     }
-    void TearDown() override {
+    void ferme() {
         if (renderer != nullptr)
             SDL_DestroyRenderer(renderer);
         renderer = nullptr;
         if (surface != nullptr)
             SDL_FreeSurface(surface);
+        surface = nullptr;
         width = 600;
         height = 700;
     }
+    void TearDown() override { ferme(); }
 
     std::uint32_t pixel(int x, int y) const {
         std::uint32_t valeur = 0;
@@ -106,7 +108,7 @@ TEST_F(Ecran, DrawsTilesWithGridLinesAtTheWindowSize) {
         std::int32_t** monde = mondeDepuisLignes(grille, c.monde);
         afficherEcran(monde);
         EXPECT_EQ(compare(c.monde, c.caseL, c.caseH), "");
-        TearDown();
+        ferme();
     }
 }
 
@@ -125,7 +127,7 @@ TEST_F(Ecran, DrawsOnlyGroundWhenCellsAreTooSmallForTiles) {
         for (int y = 0; y < surface->h; ++y)
             for (int x = 0; x < surface->w; ++x)
                 ASSERT_EQ(pixel(x, y), rgb(couleurFond)) << "at " << x << ", " << y;
-        TearDown();
+        ferme();
     }
 }
 

@@ -66,11 +66,12 @@ const Lignes blinker = vingt({{5, 6}, {6, 6}, {7, 6}});
 
 class Evenements : public ::testing::Test {
   protected:
-    void TearDown() override {
+    static void remetsAZero() {
         running = 1;
         width = 600;
         height = 700;
     }
+    void TearDown() override { remetsAZero(); }
 };
 
 TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
@@ -125,7 +126,7 @@ TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
         EXPECT_EQ(running, c.running);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
-        TearDown();
+        remetsAZero();
     }
 }
 
