@@ -1,9 +1,11 @@
-// The command line of bounded-life: an optional world side, then an optional level file. A side
-// that is not a whole number from tailleMinimale to tailleMaximale is refused before anything is
-// allocated, so a typo never opens a window on a world that cannot exist.
+// The command line of bounded-life: an optional world side, then an optional level or pattern
+// file; or a file alone, which brings its own world. A side that is not a whole number from
+// tailleMinimale to tailleMaximale is refused before anything is allocated, so a typo never
+// opens a window on a world that cannot exist.
 #pragma once
 
 #include "monde.h"
+#include "motifs.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,12 +20,19 @@ struct LigneDeCommande {
     std::int32_t tailleGrille = taille_initiale; // side of the grid to allocate
     const char* niveau = nullptr;                // level file to load, if any
     std::int32_t tailleAttendue = 0;             // side the level file must declare
+    std::optional<Motif> motif;                  // pattern to centre in the world, if any
 };
 
-// Reads the arguments after the program name; on a refused side, writes why on standard error
-// and returns nothing.
+// Writes the help or the version on standard output when `--help` or `--version` is the only
+// argument, and says whether it did.
+bool repondAuxOptions(int argc, const char* const* argv);
+
+// Reads the arguments after the program name; on a refused side or a file that gives no
+// world, writes why on standard error and returns nothing. A file is judged by its content: a
+// level file starts with an integer. A pattern is read here, since it may decide the world's
+// side; a refused one next to a side argument leaves the world empty, as a refused level does.
 std::optional<LigneDeCommande> lisLigneDeCommande(int argc, const char* const* argv);
 
-// Gives the freshly allocated world its first content: all dead, then the level file if the
-// command line names one.
+// Gives the freshly allocated world its first content: all dead, then the level file or the
+// pattern that the command line names, if any.
 void rempliMonde(std::int32_t** monde, const LigneDeCommande& commande);

@@ -16,6 +16,8 @@ static SDL_Event event;
 int main(int argc, char** argv) {
     // Line-buffered, so that the trace shows up as it happens even through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (repondAuxOptions(argc, argv))
+        return 0;
     const auto commande = lisLigneDeCommande(argc, argv);
     if (!commande)
         return 2;

@@ -34,6 +34,49 @@ inline constexpr char msgJetonInvalide[] =
 // Command line. The size argument, then the accepted bounds.
 inline constexpr char msgTailleInvalide[] =
     "bounded-life: invalid world size '%s': expected a whole number from %d to %d\n";
+// A level file named alone: its path, then, for a refused side, the side and the bounds.
+inline constexpr char msgNiveauSansTaille[] =
+    "bounded-life: le niveau '%s' ne déclare aucune taille\n";
+inline constexpr char msgNiveauTailleInvalide[] =
+    "bounded-life: le niveau '%s' déclare la taille « %s » ; il faut un entier de %d à %d\n";
+// A pattern named alone: its width and height, the side of the world it needs, the bound.
+inline constexpr char msgMotifMondeTropGrand[] =
+    "bounded-life: le motif de %d × %d demande un monde de %d × %d, au-delà de la limite %d\n";
+
+// --version: the program's version.
+inline constexpr char msgVersion[] = "bounded-life %s\n";
+// --help. The initial side twice, the smallest and largest sides, then the initial side again.
+inline constexpr char msgAide[] =
+    "Usage : bounded-life [TAILLE [FICHIER]]\n"
+    "        bounded-life FICHIER\n"
+    "        bounded-life --help | --version\n"
+    "\n"
+    "Le jeu de la vie de Conway (B3/S23) sur un monde carré dont le bord est un mur.\n"
+    "\n"
+    "  (rien)             monde vide de %d × %d\n"
+    "  TAILLE             monde vide de TAILLE × TAILLE, TAILLE entière de %d à %d\n"
+    "  TAILLE FICHIER     monde de TAILLE × TAILLE : un niveau doit déclarer cette\n"
+    "                     taille, un motif est placé au centre\n"
+    "  FICHIER            un niveau apporte sa taille ; un motif reçoit le plus petit\n"
+    "                     monde d'au moins %d qui le contient avec deux cases mortes\n"
+    "                     de chaque côté\n"
+    "\n"
+    "Souris et clavier :\n"
+    "  clic               change la case sous le pointeur\n"
+    "  flèche droite      génération suivante (maintenue, elle se répète)\n"
+    "  c                  efface le monde\n"
+    "  fermer la fenêtre  quitte\n"
+    "\n"
+    "Fichiers, reconnus à leur contenu :\n"
+    "  niveau      des entiers séparés par des blancs : la taille N, puis les N × N\n"
+    "              cases rangée par rangée depuis le haut (0 morte, 1 vivante)\n"
+    "  RLE         lignes « # » de commentaire, en-tête « x = L, y = H » suivi ou non\n"
+    "              de « , rule = B3/S23 », puis b (morte), o (vivante), $ (fin de\n"
+    "              rangée) et ! (fin), chacun précédé d'un compte facultatif\n"
+    "  texte brut  lignes « ! » de commentaire, puis une rangée par ligne :\n"
+    "              . morte, O ou * vivante\n"
+    "\n"
+    "Chaque événement est tracé sur la sortie standard.\n";
 
 // ---- Pattern files (RLE and plain text), read by motifs.cpp ----
 // Names of the two formats, as the loaded line shows them.

@@ -6,6 +6,7 @@
 
 #include "messages.h"
 #include "monde.h"
+#include "niveau.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -125,13 +126,6 @@ bool commenceParEnTeteRLE(std::string_view texte) {
         commentaire = commentaire || !ligne.empty();
     }
     return commentaire;
-}
-
-bool estEntier(std::string_view jeton) {
-    if (!jeton.empty() && (jeton.front() == '+' || jeton.front() == '-')) {
-        jeton.remove_prefix(1);
-    }
-    return !jeton.empty() && std::all_of(jeton.begin(), jeton.end(), estChiffre);
 }
 
 // Header pieces: each takes `attendu` after optional blanks, or leaves `texte` as it was.
@@ -349,7 +343,7 @@ GenreFichier genreFichier(std::string_view contenu) {
     std::string_view reste = contenu;
     sauteBlancs(reste);
     const std::string_view jeton(reste.begin(), std::find_if(reste.begin(), reste.end(), estBlanc));
-    if (jeton.empty() || estEntier(jeton)) {
+    if (jeton.empty() || estEcritCommeEntier(jeton)) {
         return GenreFichier::Niveau;
     }
     return commenceParEnTeteRLE(contenu) ? GenreFichier::MotifRLE : GenreFichier::MotifTexteBrut;

@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "monde.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -23,6 +24,13 @@ bool lisEntier32(std::string_view texte, std::int32_t& valeur) {
     const char* fin = texte.data() + texte.size();
     const auto [arret, erreur] = std::from_chars(texte.data(), fin, valeur);
     return erreur == std::errc() && arret == fin;
+}
+
+bool estEcritCommeEntier(std::string_view texte) {
+    if (!texte.empty() && (texte.front() == '+' || texte.front() == '-'))
+        texte.remove_prefix(1);
+    return !texte.empty() &&
+           std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 namespace {
@@ -124,4 +132,23 @@ void chargeNiveauFichier(const char* nom_fichier, std::int32_t** monde, std::int
     if (std::ferror(fichier))
         std::fprintf(stderr, msgLectureNiveau, nom_fichier, std::strerror(errno));
     std::fclose(fichier);
+}
+
+std::string tailleDeclaree(const char* nom_fichier) {
+    // Longer than any 32-bit integer, so that a refused side is quoted whole, and short enough
+    // for a message line whatever the file holds.
+    constexpr std::size_t longueurMax = 24;
+    std::FILE* fichier = std::fopen(nom_fichier, "r");
+    if (fichier == nullptr)
+        return {};
+    int c = std::getc(fichier);
+    while (c != EOF && std::isspace(c))
+        c = std::getc(fichier);
+    std::string texte;
+    while (c != EOF && !std::isspace(c) && texte.size() < longueurMax) {
+        texte.push_back(static_cast<char>(c));
+        c = std::getc(fichier);
+    }
+    std::fclose(fichier);
+    return texte;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Loads `nom_fichier` into `monde` if it declares the side `nbrLigne`; that side then becomes
@@ -13,3 +14,11 @@ void chargeNiveauFichier(const char* nom_fichier, std::int32_t** monde, std::int
 // Reads `texte` as a whole decimal 32-bit integer with an optional sign; false if it is
 // anything else. The command line uses the same reading for its size.
 bool lisEntier32(std::string_view texte, std::int32_t& valeur);
+
+// True when `texte` is written as a decimal integer (optional sign, then digits), whatever its
+// size: such a text is meant as a number, even one too large for any world.
+bool estEcritCommeEntier(std::string_view texte);
+
+// The first run of non-space characters of the file, which a level file gives as its side;
+// empty when the file holds none or cannot be read.
+std::string tailleDeclaree(const char* nom_fichier);

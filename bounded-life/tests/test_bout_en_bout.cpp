@@ -131,7 +131,7 @@ TEST_F(BoundedLife, PlaysALevelWithKeysClicksAndAResize) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
-    const std::string niveau = EXEMPLES "/gosper-gun.txt";
+    const std::string niveau = GOL_EXAMPLES_DIR "/gosper-gun.txt";
     auto& programme = track(e2e::spawn({BOUNDED_LIFE, "40", niveau}, displayName));
     const unsigned long fenetre = attendsFenetre(programme);
     ASSERT_NE(fenetre, 0u) << programme.err;
@@ -188,7 +188,7 @@ TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
-    const std::string absent = EXEMPLES "/absent.txt";
+    const std::string absent = GOL_EXAMPLES_DIR "/absent.txt";
     struct Cas {
         std::vector<std::string> arguments;
         int n;
@@ -219,7 +219,7 @@ TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
 // A refused size ends the program before it opens a window or touches SDL at all: an attempt
 // would add SDL's complaint about the missing display to standard error.
 TEST(LigneDeCommande, RefusesABadSizeWithStatus2) {
-    const std::string glider = EXEMPLES "/glider.txt";
+    const std::string glider = GOL_EXAMPLES_DIR "/glider.txt";
     const std::vector<std::vector<std::string>> refus = {
         {"0"}, {"-5"}, {"4097"}, {"abc"}, {"20x"}, {"0", glider}, {"99999999999", glider},
     };

@@ -1,12 +1,18 @@
 // The command line: which sizes are accepted, what the world and the grid become in each form,
-// and how the world is first filled.
+// which files alone bring a world and which are refused, and how the world is first filled
+// from a level or a pattern.
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
+#include "messages.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -17,28 +23,66 @@ using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
 
+// The same formatting as the program's, so that an expected message is built from its constant.
+template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
+    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
+    std::string texte(static_cast<std::size_t>(longueur), '\0');
+    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
+    return texte;
+}
+
+const std::string exemples = GOL_EXAMPLES_DIR;
+
 std::optional<LigneDeCommande> lis(std::vector<const char*> arguments) {
     arguments.insert(arguments.begin(), "bounded-life");
     return lisLigneDeCommande(static_cast<int>(arguments.size()), arguments.data());
 }
 
 TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
+    const std::string niveau20 = exemples + "/glider.txt", niveau60 = exemples + "/r-pentomino.txt";
+    const std::string planeur = exemples + "/glider.rle", canon = exemples + "/gosper-gun.rle";
+    const std::string canonTexte = exemples + "/gosper-gun.cells";
+    // The pattern read, as width, height and live cells; all 0 for none.
+    struct MotifLu {
+        std::int32_t largeur, hauteur;
+        std::size_t vivantes;
+    };
     struct Cas {
         const char* nom;
         std::vector<const char*> arguments;
         std::int32_t tailleMonde, tailleGrille;
         const char* niveau;
         std::int32_t tailleAttendue;
+        MotifLu motif;
     };
     const Cas cas[] = {
-        {"no argument", {}, 20, 20, nullptr, 0},
-        {"size", {"10"}, 10, 10, nullptr, 0},
-        {"smallest size", {"1"}, 1, 1, nullptr, 0},
-        {"largest size", {"4096"}, 4096, 4096, nullptr, 0},
-        {"size and small level", {"5", "a.txt"}, 20, 20, "a.txt", 5},
-        {"size and large level", {"40", "a.txt"}, 20, 40, "a.txt", 40},
-        {"more than two arguments", {"10", "a.txt", "b"}, 20, 20, nullptr, 0},
-        {"more than two, first not a number", {"x", "y", "z"}, 20, 20, nullptr, 0},
+        {"no argument", {}, 20, 20, nullptr, 0, {}},
+        {"size", {"10"}, 10, 10, nullptr, 0, {}},
+        {"smallest size", {"1"}, 1, 1, nullptr, 0, {}},
+        {"largest size", {"4096"}, 4096, 4096, nullptr, 0, {}},
+        {"size and small level", {"5", "a.txt"}, 20, 20, "a.txt", 5, {}},
+        {"size and large level", {"40", "a.txt"}, 20, 40, "a.txt", 40, {}},
+        {"size and a level that exists",
+         {"20", niveau20.c_str()},
+         20,
+         20,
+         niveau20.c_str(),
+         20,
+         {}},
+        {"size and pattern", {"60", canon.c_str()}, 60, 60, nullptr, 0, {36, 9, 36}},
+        {"size and a pattern larger than it",
+         {"10", canon.c_str()},
+         10,
+         10,
+         nullptr,
+         0,
+         {36, 9, 36}},
+        {"level alone", {niveau20.c_str()}, 20, 20, niveau20.c_str(), 20, {}},
+        {"larger level alone", {niveau60.c_str()}, 60, 60, niveau60.c_str(), 60, {}},
+        {"small RLE pattern alone", {planeur.c_str()}, 20, 20, nullptr, 0, {3, 3, 5}},
+        {"wide plain-text pattern alone", {canonTexte.c_str()}, 40, 40, nullptr, 0, {36, 9, 36}},
+        {"more than two arguments", {"10", "a.txt", "b"}, 20, 20, nullptr, 0, {}},
+        {"more than two, first not a number", {"x", "y", "z"}, 20, 20, nullptr, 0, {}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -48,11 +92,18 @@ TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
         EXPECT_EQ(commande->tailleGrille, c.tailleGrille);
         EXPECT_STREQ(commande->niveau, c.niveau);
         EXPECT_EQ(commande->tailleAttendue, c.tailleAttendue);
+        ASSERT_EQ(commande->motif.has_value(), c.motif.largeur != 0);
+        if (commande->motif) {
+            EXPECT_EQ(commande->motif->largeur, c.motif.largeur);
+            EXPECT_EQ(commande->motif->hauteur, c.motif.hauteur);
+            EXPECT_EQ(commande->motif->vivantes.size(), c.motif.vivantes);
+        }
     }
 }
 
 TEST(LisLigneDeCommande, RefusesSizesThatAreNotWholeNumbersInRange) {
-    const char* refusees[] = {"0", "-3", "4097", "99999999999", "abc", "12abc", "", "1.5", " 7"};
+    const char* refusees[] = {"0", "-3",  "4097", "99999999999", "abc",   "12abc",
+                              "",  "1.5", " 7",   "--help",      "--HELP"};
     for (const char* taille : refusees) {
         for (const auto& arguments :
              {std::vector<const char*>{taille}, std::vector<const char*>{taille, "a.txt"}}) {
@@ -68,32 +119,164 @@ TEST(LisLigneDeCommande, RefusesSizesThatAreNotWholeNumbersInRange) {
     }
 }
 
-// The grid comes from the allocator cleared, but its content is set here in every form, so a
-// world that no file fills is all dead.
-TEST(RempliMonde, ClearsTheWorldThenLoadsTheLevel) {
-    const auto chemin = std::filesystem::temp_directory_path() /
-                        ("bounded-life-commande-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(chemin) << "3\n1 0 0\n0 1 0\n0 0 1\n";
+// Files written for one test, in a folder of their own.
+class Fichiers : public ::testing::Test {
+  protected:
+    std::filesystem::path dossier = std::filesystem::path(::testing::TempDir()) /
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+
+    void SetUp() override { std::filesystem::create_directories(dossier); }
+    void TearDown() override { std::filesystem::remove_all(dossier); }
+
+    std::string ecrit(const char* nom, const std::string& contenu) {
+        const std::filesystem::path chemin = dossier / nom;
+        std::ofstream(chemin, std::ios::binary) << contenu;
+        return chemin.string();
+    }
+};
+
+// A file alone must bring a world: when it cannot, the program says why and opens nothing.
+TEST_F(Fichiers, RefusesAFileAloneThatGivesNoWorld) {
     struct Cas {
         const char* nom;
-        LigneDeCommande commande;
-        std::int32_t taille;
-        Lignes coin;
+        const char* contenu;
+        std::string erreur; // after the path has been formatted in
     };
     const Cas cas[] = {
-        {"no level", {20, 20, nullptr, 0}, 20, {"....", "....", "....", "...."}},
-        {"accepted level", {20, 20, chemin.c_str(), 3}, 3, {"O...", ".O..", "..O.", "...."}},
-        {"refused level", {20, 20, chemin.c_str(), 4}, 20, {"....", "....", "....", "...."}},
+        {"empty.txt", "", formate(msgNiveauSansTaille, (dossier / "empty.txt").c_str())},
+        {"blank.txt", " \n\t\n", formate(msgNiveauSansTaille, (dossier / "blank.txt").c_str())},
+        {"zero.txt", "0\n",
+         formate(msgNiveauTailleInvalide, (dossier / "zero.txt").c_str(), "0", 1, 4096)},
+        {"negative.txt", "-3 1 1",
+         formate(msgNiveauTailleInvalide, (dossier / "negative.txt").c_str(), "-3", 1, 4096)},
+        {"large.txt", "4097\n0 0",
+         formate(msgNiveauTailleInvalide, (dossier / "large.txt").c_str(), "4097", 1, 4096)},
+        {"huge.txt", "99999999999",
+         formate(msgNiveauTailleInvalide, (dossier / "huge.txt").c_str(), "99999999999", 1, 4096)},
+        {"endless.txt", "123456789012345678901234567890",
+         formate(msgNiveauTailleInvalide, (dossier / "endless.txt").c_str(),
+                 "123456789012345678901234", 1, 4096)},
+        {"long-row.rle", "#C\nx = 2, y = 1\n3o!\n",
+         formate(msgMotifRefuse, (dossier / "long-row.rle").c_str(),
+                 formate(msgRLERangeeTropLongue, 3, 1, 2).c_str())},
+        {"no-end.rle", "x = 2, y = 1\n2o\n",
+         formate(msgMotifRefuse, (dossier / "no-end.rle").c_str(),
+                 formate(msgRLESansFin, 2).c_str())},
+        {"wide.rle", "x = 4093, y = 1\n4093o!\n",
+         formate(msgMotifMondeTropGrand, 4093, 1, 4097, 4097, 4096)},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
+        const std::string chemin = ecrit(c.nom, c.contenu);
+        CaptureStdout();
+        CaptureStderr();
+        const auto commande = lis({chemin.c_str()});
+        EXPECT_EQ(GetCapturedStderr(), c.erreur);
+        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_FALSE(commande.has_value());
+    }
+    CaptureStderr();
+    EXPECT_FALSE(lis({dossier.c_str()}).has_value());
+    EXPECT_EQ(GetCapturedStderr(),
+              formate(msgOuvertureMotif, dossier.c_str(), std::strerror(EISDIR)));
+}
+
+// Were files looked for first, `bounded-life 30` would open a file that happens to be named 30.
+TEST_F(Fichiers, AnArgumentWrittenAsANumberIsASizeEvenWhenAFileHasItsName) {
+    const auto ici = std::filesystem::current_path();
+    std::filesystem::current_path(dossier);
+    ecrit("30", "x = 1, y = 1\no!\n");
+    ecrit("5000", "x = 1, y = 1\no!\n");
+    const auto trente = lis({"30"});
+    CaptureStderr();
+    const auto cinqMille = lis({"5000"});
+    const std::string erreur = GetCapturedStderr();
+    std::filesystem::current_path(ici);
+    ASSERT_TRUE(trente.has_value());
+    EXPECT_EQ(trente->tailleMonde, 30);
+    EXPECT_FALSE(trente->motif.has_value());
+    EXPECT_FALSE(cinqMille.has_value());
+    EXPECT_EQ(erreur, formate(msgTailleInvalide, "5000", 1, 4096));
+}
+
+// Beside a size, a malformed pattern loads nothing, as a refused level does: the world of that
+// size opens empty.
+TEST_F(Fichiers, KeepsTheSizeWhenThePatternBesideItIsMalformed) {
+    const std::string chemin = ecrit("zero.rle", "x = 2, y = 1\n0o!\n");
+    CaptureStderr();
+    const auto commande = lis({"30", chemin.c_str()});
+    EXPECT_EQ(GetCapturedStderr(),
+              formate(msgMotifRefuse, chemin.c_str(), formate(msgRLECompteNul, 2, "0").c_str()));
+    ASSERT_TRUE(commande.has_value());
+    EXPECT_EQ(commande->tailleMonde, 30);
+    EXPECT_EQ(commande->niveau, nullptr);
+    EXPECT_FALSE(commande->motif.has_value());
+}
+
+// The grid comes from the allocator cleared, but its content is set here in every form, so a
+// world that no file fills is all dead.
+TEST(RempliMonde, ClearsTheWorldThenLoadsTheLevelOrCentresThePattern) {
+    const auto chemin = std::filesystem::temp_directory_path() /
+                        ("bounded-life-commande-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(chemin) << "3\n1 0 0\n0 1 0\n0 0 1\n";
+    const Motif planeur = *lisMotif("x = 3, y = 3\nbo$2bo$3o!", 20).motif;
+    const Lignes vide(20, std::string(20, '.'));
+    // The command line's world side, its level file and side, or its pattern.
+    struct Cas {
+        const char* nom;
+        std::int32_t taille;
+        const char* niveau;
+        std::int32_t tailleAttendue;
+        const Motif* motif;
+        Lignes monde;
+        std::string sortie, erreur;
+    };
+    const Cas cas[] = {
+        {"no level", 20, nullptr, 0, nullptr, vide, "", ""},
+        {"accepted level",
+         20,
+         chemin.c_str(),
+         3,
+         nullptr,
+         {"O..", ".O.", "..O"},
+         "3 (0, 0)\n1 (0, 1)\n0 (0, 2)\n0 (1, 0)\n0 (1, 1)\n1 (1, 2)\n0 (2, 0)\n0 (2, 1)\n"
+         "0 (2, 2)\n",
+         ""},
+        {"refused level", 20, chemin.c_str(), 4, nullptr, vide, "PROBLEME DE DIMENSION\n", ""},
+        {"pattern",
+         7,
+         nullptr,
+         0,
+         &planeur,
+         {".......", ".......", "...O...", "....O..", "..OOO..", ".......", "......."},
+         messageMotifCharge(planeur),
+         ""},
+        {"pattern larger than the world",
+         2,
+         nullptr,
+         0,
+         &planeur,
+         {"..", ".."},
+         "",
+         formate(msgMotifTropGrand, 3, 3, 2, 2)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        LigneDeCommande commande;
+        commande.tailleMonde = c.taille;
+        commande.niveau = c.niveau;
+        commande.tailleAttendue = c.tailleAttendue;
+        if (c.motif != nullptr)
+            commande.motif = *c.motif;
         Grille grille;
         std::int32_t** monde = mondeDepuisLignes(grille, Lignes(20, std::string(20, 'O')));
+        taille_monde_delimitee = c.taille;
         CaptureStdout();
-        rempliMonde(monde, c.commande);
-        GetCapturedStdout();
-        EXPECT_EQ(taille_monde_delimitee, c.taille);
-        EXPECT_EQ(lignesDuMonde(monde, 4), c.coin);
+        CaptureStderr();
+        rempliMonde(monde, commande);
+        EXPECT_EQ(GetCapturedStderr(), c.erreur);
+        EXPECT_EQ(GetCapturedStdout(), c.sortie);
+        EXPECT_EQ(lignesDuMonde(monde), c.monde);
     }
     std::filesystem::remove(chemin);
 }
