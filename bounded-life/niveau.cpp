@@ -76,6 +76,26 @@ bool lisJeton(Lecteur& lecteur, Jeton& jeton) {
     return true;
 }
 
+// The token as a message can show it: control bytes (a NUL would cut the text short) written as
+// \xNN, and a long run of garbage cut after a few dozen bytes.
+std::string jetonLisible(const std::string& texte) {
+    constexpr std::size_t longueurMax = 32;
+    std::string lisible;
+    for (std::size_t i = 0; i < texte.size() && i < longueurMax; ++i) {
+        const auto octet = static_cast<unsigned char>(texte[i]);
+        if (octet < 0x20 || octet == 0x7F) {
+            char echappe[5];
+            std::snprintf(echappe, sizeof echappe, "\\x%02X", octet);
+            lisible += echappe;
+        } else {
+            lisible.push_back(texte[i]);
+        }
+    }
+    if (texte.size() > longueurMax)
+        lisible += "...";
+    return lisible;
+}
+
 // Where the next value goes: row `ligne` is -1 until the declared side has been accepted.
 struct Position {
     int ligne = -1;
@@ -101,7 +121,7 @@ void litValeurs(Lecteur& lecteur, const char* nom_fichier, std::int32_t** monde,
         std::int32_t valeur = 0;
         if (!lisEntier32(jeton.texte, valeur)) {
             std::fprintf(stderr, msgJetonInvalide, nom_fichier, jeton.ligne, jeton.colonne,
-                         jeton.texte.c_str());
+                         jetonLisible(jeton.texte).c_str());
             return;
         }
         if (position.ligne == -1) {
