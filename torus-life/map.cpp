@@ -10,6 +10,7 @@
 std::atomic<int32_t> MAPSIZE{20};
 std::vector<int32_t*> map;
 std::mutex mapMutex;
+uint64_t mapVersion = 0;
 
 static std::vector<int32_t> cells;
 
@@ -20,6 +21,7 @@ void allocateMap() {
     map.resize(n);
     for (size_t row = 0; row < n; ++row)
         map[row] = &cells[row * n];
+    ++mapVersion;
 }
 
 // A freshly made block is value-initialised, so making the map is what clears it.
@@ -31,6 +33,7 @@ void toggleCell(int32_t row, int32_t col) {
     std::lock_guard lock(mapMutex);
     int32_t& cell = map[static_cast<size_t>(row)][col];
     cell = cell == 0 ? 1 : 0;
+    ++mapVersion;
 }
 
 static std::string lastError() {
