@@ -1,0 +1,57 @@
+// bounded-life: one generation of reglesEvolutions on soups, and whole frames of afficherEcran
+// drawn by SDL's software renderer into a surface the size of the window.
+#include "affichage.h"
+#include "monde.h"
+#include "soup.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Makes a soup world of side n and returns its column pointers.
+std::int32_t** mondeAleatoire(Grille& grille, std::int32_t n) {
+    taille_monde_delimitee = n;
+    std::int32_t** monde = alloueMonde(grille, n);
+    fillSoup(n, [&](std::int32_t x, std::int32_t y, std::int32_t v) { monde[x][y] = v; });
+    return monde;
+}
+
+void BM_reglesEvolutions(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    Grille grille;
+    std::int32_t** monde = mondeAleatoire(grille, n);
+    for (auto _ : state) {
+        reglesEvolutions(monde);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+BENCHMARK(BM_reglesEvolutions)->ArgName("N")->Arg(64)->Arg(256)->Arg(1024)->Arg(4096);
+
+// Arguments: window width, window height, world side.
+void BM_afficherEcran(benchmark::State& state) {
+    width = static_cast<std::int32_t>(state.range(0));
+    height = static_cast<std::int32_t>(state.range(1));
+    const auto n = static_cast<std::int32_t>(state.range(2));
+    SDL_Surface* ecran =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(ecran);
+    Grille grille;
+    std::int32_t** monde = mondeAleatoire(grille, n);
+    for (auto _ : state)
+        afficherEcran(monde);
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    SDL_FreeSurface(ecran);
+}
+BENCHMARK(BM_afficherEcran)
+    ->ArgNames({"w", "h", "N"})
+    ->Args({600, 700, 20})
+    ->Args({600, 700, 200})
+    ->Args({3840, 2160, 1280})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
