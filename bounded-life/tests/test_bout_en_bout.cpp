@@ -1,8 +1,10 @@
-// The real program as a user meets it: started with a level file in a real window on a private
-// Xvfb display, driven with real key presses, clicks and a resize, then closed. The trace, the
-// exit status and the tiles on screenshots are checked; the command-line refusals are checked
-// on the bare binary.
+// The real program as a user meets it: started with a level file or a pattern in a real window
+// on a private Xvfb display, driven with real key presses, clicks and a resize, then closed. The
+// trace, the exit status and the tiles on screenshots are checked; the command-line refusals,
+// --help and --version are checked on the bare binary.
 #include "desktop.h"
+#include "grille_de_test.h"
+#include "messages.h"
 #include "monde.h"
 #include "niveau.h"
 
@@ -10,6 +12,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -92,6 +97,35 @@ std::string sansLignes(const std::string& texte, const std::string& ligne) {
         if (l != ligne)
             resultat += l + "\n";
     return resultat;
+}
+
+// `motif`, drawn as rows of '.' and 'O', with its top-left corner at (gauche, haut) in an
+// otherwise dead world of side `n`.
+Lignes placeDans(int n, int gauche, int haut, const Lignes& motif) {
+    Lignes monde(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '.'));
+    for (std::size_t y = 0; y < motif.size(); ++y)
+        monde[static_cast<std::size_t>(haut) + y].replace(static_cast<std::size_t>(gauche),
+                                                          motif[y].size(), motif[y]);
+    return monde;
+}
+
+// Live cells on screen: tiles whose centre is black, for a world of side `n` in a 600 x 700
+// window.
+int tuilesNoires(const e2e::Image& image, Point origine, int n) {
+    const int cw = 600 / n, ch = 700 / n;
+    int noires = 0;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            noires +=
+                image.at(origine.x + x * cw + cw / 2 - 1, origine.y + y * ch + ch / 2 - 1) == noir;
+    return noires;
+}
+
+template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
+    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
+    std::string texte(static_cast<std::size_t>(longueur), '\0');
+    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
+    return texte;
 }
 
 class BoundedLife : public e2e::DesktopTest {
@@ -216,12 +250,136 @@ TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
     }
 }
 
+// A file named alone brings the world: a level its declared side, a pattern the smallest world
+// of at least 20 that holds it with a margin, the pattern in its centre.
+TEST_F(BoundedLife, StartsFromAFileAloneInTheWorldItBrings) {
+    startDisplay(1000, 800);
+    if (IsSkipped())
+        return;
+    const Lignes pulsar = {
+        "..OOO...OOO..", ".............", "O....O.O....O", "O....O.O....O", "O....O.O....O",
+        "..OOO...OOO..", ".............", "..OOO...OOO..", "O....O.O....O", "O....O.O....O",
+        "O....O.O....O", ".............", "..OOO...OOO..",
+    };
+    struct Cas {
+        const char* fichier;
+        Lignes monde;
+        std::string debutSortie;
+        const char* capture; // name of the kept screenshot, if any
+    };
+    const Cas cas[] = {
+        {"pulsar.rle", placeDans(20, 3, 3, pulsar),
+         "Motif RLE chargé : 13 × 13, 48 cellules vivantes\n", "bounded-life-rle"},
+        {"acorn.cells", placeDans(20, 6, 8, {".O.....", "...O...", "OO..OOO"}),
+         "Motif texte brut chargé : 7 × 3, 7 cellules vivantes\n", nullptr},
+        {"glider.txt", placeDans(20, 1, 1, {".O.", "..O", "OOO"}), "20 (0, 0)\n0 (0, 1)\n",
+         nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        auto& programme = track(
+            e2e::spawn({BOUNDED_LIFE, GOL_EXAMPLES_DIR "/" + std::string(c.fichier)}, displayName));
+        const unsigned long fenetre = attendsFenetre(programme);
+        ASSERT_NE(fenetre, 0u) << programme.err;
+        Grille grille;
+        const auto image =
+            attendsEcran(fenetre, {mondeDepuisLignes(grille, c.monde), 20, 600, 700});
+        if (c.capture != nullptr)
+            keep(fenetreSeule(image, origine(fenetre), 600, 700), c.capture);
+        ferme(programme, fenetre);
+        EXPECT_EQ(programme.out.rfind(c.debutSortie, 0), 0u) << programme.out;
+        EXPECT_EQ(programme.err, "");
+    }
+}
+
+// The gun (36 cells), centred in a 60 x 60 world, has sent its first glider (5 cells) after 30
+// generations and is back in its first phase.
+TEST_F(BoundedLife, GosperGunSendsItsFirstGliderIn30Generations) {
+    startDisplay(1000, 800);
+    if (IsSkipped())
+        return;
+    auto& programme =
+        track(e2e::spawn({BOUNDED_LIFE, "60", GOL_EXAMPLES_DIR "/gosper-gun.rle"}, displayName));
+    const unsigned long fenetre = attendsFenetre(programme);
+    ASSERT_NE(fenetre, 0u) << programme.err;
+    const Point o = origine(fenetre);
+    const auto avant =
+        waitForScreen([&](const e2e::Image& i) { return tuilesNoires(i, o, 60) == 36; });
+    EXPECT_EQ(tuilesNoires(avant, o, 60), 36);
+
+    ASSERT_TRUE(xdotool({"mousemove", "--window", std::to_string(fenetre), "300", "690"}));
+    ASSERT_TRUE(xdotool({"key", "--delay", "30", "--repeat", "30", "Right"}));
+    ASSERT_TRUE(attendsOccurrences(programme, "goo calcul!\n", 30));
+    const auto apres =
+        waitForScreen([&](const e2e::Image& i) { return tuilesNoires(i, o, 60) == 41; });
+    EXPECT_EQ(tuilesNoires(apres, o, 60), 41);
+
+    ferme(programme, fenetre);
+    EXPECT_EQ(programme.out.rfind("Motif RLE chargé : 36 × 9, 36 cellules vivantes\n", 0), 0u)
+        << programme.out;
+    EXPECT_EQ(occurrences(programme.out, "goo calcul!\n"), 30u);
+    EXPECT_EQ(programme.err, "");
+}
+
+TEST(LigneDeCommande, AnswersHelpAndVersionOnStandardOutput) {
+    const struct {
+        const char* option;
+        std::vector<std::string> extraits;
+    } cas[] = {
+        {"--help", {"Usage : bounded-life", "de 1 à 4096", "flèche droite", "RLE", "texte brut"}},
+        {"--version", {"bounded-life " GOL_VERSION "\n"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.option);
+        auto programme = e2e::spawn({BOUNDED_LIFE, c.option}, ":no-display");
+        ASSERT_TRUE(e2e::waitForExit(programme));
+        EXPECT_EQ(e2e::exitCode(programme), 0);
+        EXPECT_EQ(programme.err, "");
+        for (const auto& extrait : c.extraits)
+            EXPECT_NE(programme.out.find(extrait), std::string::npos) << programme.out;
+    }
+}
+
+// A file alone that gives no world ends the program before any window, as a bad size does.
+TEST(LigneDeCommande, RefusesAFileAloneThatGivesNoWorldWithStatus2) {
+    const auto dossier = std::filesystem::path(::testing::TempDir()) / "bounded-life-seul";
+    std::filesystem::create_directories(dossier);
+    const struct {
+        const char* nom;
+        const char* contenu;
+        std::string erreur;
+    } cas[] = {
+        {"count.rle", "x = 2, y = 1\n0o!\n",
+         formate(msgMotifRefuse, (dossier / "count.rle").c_str(),
+                 formate(msgRLECompteNul, 2, "0").c_str())},
+        {"huge.txt", "5000\n",
+         formate(msgNiveauTailleInvalide, (dossier / "huge.txt").c_str(), "5000", 1, 4096)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::ofstream(dossier / c.nom) << c.contenu;
+        auto programme = e2e::spawn({BOUNDED_LIFE, (dossier / c.nom).string()}, ":no-display");
+        ASSERT_TRUE(e2e::waitForExit(programme));
+        EXPECT_EQ(e2e::exitCode(programme), 2);
+        EXPECT_EQ(programme.out, "");
+        EXPECT_EQ(programme.err, c.erreur);
+    }
+    std::filesystem::remove_all(dossier);
+}
+
 // A refused size ends the program before it opens a window or touches SDL at all: an attempt
 // would add SDL's complaint about the missing display to standard error.
 TEST(LigneDeCommande, RefusesABadSizeWithStatus2) {
     const std::string glider = GOL_EXAMPLES_DIR "/glider.txt";
     const std::vector<std::vector<std::string>> refus = {
-        {"0"}, {"-5"}, {"4097"}, {"abc"}, {"20x"}, {"0", glider}, {"99999999999", glider},
+        {"0"},
+        {"-5"},
+        {"4097"},
+        {"abc"},
+        {"20x"},
+        {"0", glider},
+        {"99999999999", glider},
+        {"--help", glider},
     };
     for (const auto& arguments : refus) {
         SCOPED_TRACE(arguments.front());
