@@ -50,12 +50,18 @@ std::string resourcePath(const char* relative) {
     std::error_code error;
     if (std::filesystem::is_directory(texts::resDir, error))
         return relative;
-    char* base = SDL_GetBasePath();
-    if (!base)
-        return relative;
-    std::string path = std::string(base) + relative;
-    SDL_free(base);
-    return path;
+    // Beside the executable in the build tree; under share/ next to bin/ once installed, which
+    // holds for any prefix given to `cmake --install`; last, the prefix the build was set up for.
+    std::vector<std::string> folders;
+    if (char* base = SDL_GetBasePath()) {
+        folders = {base, std::string(base) + "../share/torus-life/"};
+        SDL_free(base);
+    }
+    folders.push_back(std::string(texts::installedDataDir) + "/");
+    for (const std::string& folder : folders)
+        if (std::filesystem::is_directory(folder + texts::resDir, error))
+            return folder + relative;
+    return relative;
 }
 
 void CreateWindow() {

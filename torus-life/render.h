@@ -26,8 +26,9 @@ void CreateWindow();
 // Opens the font and makes the four textures, naming on standard output each file that could
 // not be loaded.
 void loadAssets();
-// Where a file under Res/ is read from: the working directory's Res/ when there is one, else
-// the Res/ beside the executable.
+// Where a file under Res/ is read from: the first Res/ folder found in the working directory,
+// beside the executable, in ../share/torus-life/ beside it, or in the installed data folder;
+// the bare relative path when there is none.
 std::string resourcePath(const char* relative);
 
 void drawMenu();

@@ -22,10 +22,37 @@ inline constexpr char threadFailed[] = "Couldn't create thread.";
 inline constexpr char loadFailed[] = "Couldn't load ";
 
 inline constexpr char resDir[] = "Res";
+// The folder `cmake --install` puts Res/ in, for the prefix chosen when the build was set up.
+inline constexpr char installedDataDir[] = TORUS_DATA_DIR;
 inline constexpr char titleImage[] = "Res/title.png";
 inline constexpr char playButtonImage[] = "Res/playButton.png";
 inline constexpr char columnImage[] = "Res/column.png";
 inline constexpr char backgroundImage[] = "Res/background.png";
 inline constexpr char fontFile[] = "Res/Roboto-Black.ttf";
+
+// --version and --help, written on standard output.
+inline constexpr char version[] = "torus-life " GOL_VERSION "\n";
+inline constexpr char help[] =
+    "Usage: torus-life\n"
+    "       torus-life --help | --version\n"
+    "\n"
+    "Conway's Game of Life (B3/S23), full screen, on a map whose opposite edges are joined.\n"
+    "Any other argument is ignored.\n"
+    "\n"
+    "Menu:\n"
+    "  Up / Down      map size + 1 / - 1 (20 at first)\n"
+    "  x              quit\n"
+    "  any other key  start the game on an empty map of that size\n"
+    "Game:\n"
+    "  left button    toggle the cell under the pointer\n"
+    "  Right arrow    next generation (held, it repeats)\n"
+    "  s              write the map to map.txt in the working directory\n"
+    "  x              quit\n"
+    "\n"
+    "Images and font are read from the first of these Res/ folders that exists:\n"
+    "  Res/ in the working directory\n"
+    "  Res/ beside the executable\n"
+    "  ../share/torus-life/Res/ beside the executable (where it is installed)\n"
+    "  " TORUS_DATA_DIR "/Res/\n";
 
 } // namespace texts

@@ -1,6 +1,6 @@
 // Draws the four images torus-life shows and saves them as PNG files into the directory named
-// on the command line. The build runs it, so the pictures come from this source alone and
-// anyone can change them here.
+// first on the command line, and its desktop icon into the file named second. The build runs
+// it, so the pictures come from this source alone and anyone can change them here.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -136,6 +136,29 @@ SDL_Surface* drawBackground() {
     return s;
 }
 
+// The desktop icon: a glider on a small torus, cut by the edges and carried on across them,
+// black cells on the game's pale sky.
+SDL_Surface* drawIcon() {
+    constexpr int side = 128;
+    constexpr int cells = 8;
+    constexpr int cell = side / cells;
+    constexpr std::array<std::string_view, cells> rows = {
+        "O.....OO", "........", "........", "........",
+        "........", "........", ".......O", "O.......",
+    };
+    SDL_Surface* s = newSurface(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            put(s, x, y,
+                {static_cast<Uint8>(175 + 50 * y / side), static_cast<Uint8>(205 + 30 * x / side),
+                 static_cast<Uint8>(240 - 40 * y / side)});
+    for (int row = 0; row < cells; ++row)
+        for (int col = 0; col < cells; ++col)
+            if (rows[static_cast<size_t>(row)][static_cast<size_t>(col)] == 'O')
+                fill(s, col * cell, row * cell, cell, cell, ink);
+    return s;
+}
+
 bool save(SDL_Surface* s, const std::string& path) {
     const bool saved = s && IMG_SavePNG(s, path.c_str()) == 0;
     if (!saved)
@@ -147,13 +170,14 @@ bool save(SDL_Surface* s, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_assets <output-directory>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_assets <output-directory> <icon-file>\n");
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
-    const bool ok =
-        save(drawTitle(), dir + "title.png") && save(drawPlayButton(), dir + "playButton.png") &&
-        save(drawColumn(), dir + "column.png") && save(drawBackground(), dir + "background.png");
+    const bool ok = save(drawTitle(), dir + "title.png") &&
+                    save(drawPlayButton(), dir + "playButton.png") &&
+                    save(drawColumn(), dir + "column.png") &&
+                    save(drawBackground(), dir + "background.png") && save(drawIcon(), argv[2]);
     return ok ? 0 : 1;
 }

@@ -190,4 +190,20 @@ TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
     EXPECT_EQ(p.out, texts::videoFailed);
 }
 
+// --help and --version answer on standard output before any screen is set up.
+TEST(TorusLifeOptions, HelpAndVersionAreWrittenWithoutAScreen) {
+    const struct {
+        const char* option;
+        const char* output;
+    } cases[] = {{"--help", texts::help}, {"--version", texts::version}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        e2e::Process p = e2e::spawn({TORUS_LIFE_BINARY, c.option}, ":no-display");
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0);
+        EXPECT_EQ(p.out, c.output);
+        EXPECT_EQ(p.err, "");
+    }
+}
+
 } // namespace
