@@ -136,15 +136,15 @@ SDL_Surface* drawBackground() {
     return s;
 }
 
-// The desktop icon: a glider on a small torus, cut by the edges and carried on across them,
-// black cells on the game's pale sky.
+// The desktop icon: a glider in the middle of a small torus and another one that the edges cut
+// and carry on across them, black cells on the game's pale sky.
 SDL_Surface* drawIcon() {
     constexpr int side = 128;
     constexpr int cells = 8;
     constexpr int cell = side / cells;
     constexpr std::array<std::string_view, cells> rows = {
-        "O.....OO", "........", "........", "........",
-        "........", "........", ".......O", "O.......",
+        "O.....OO", "........", "...O....", "....O...",
+        "..OOO...", "........", ".......O", "O.......",
     };
     SDL_Surface* s = newSurface(side, side);
     for (int y = 0; y < side; ++y)
