@@ -1,0 +1,204 @@
+// Every kind of bad surrounding torus-life can meet, one row each, run against the real binary
+// full screen under Xvfb: a missing file under Res/, a working directory where "map.txt" cannot
+// be written, and the ways a session can be cut short. Each row checks the message, the exit
+// status and what is kept. docs/bad-input.md lists the same rows for the README.
+#include "desktop.h"
+#include "texts.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int W = 1920;
+constexpr int H = 1080;
+constexpr std::uint32_t black = e2e::rgb(0, 0, 0);
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BadInput : public e2e::DesktopTest {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "torus-bad-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        // SDL turns SIGINT into a quit event only when it finds the signal's default action.
+        std::signal(SIGINT, SIG_DFL);
+    }
+    void TearDown() override {
+        e2e::DesktopTest::TearDown();
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+
+    e2e::Process& start(const std::vector<std::string>& before = {}) {
+        std::vector<std::string> argv = before;
+        argv.push_back(TORUS_LIFE_BINARY);
+        e2e::Process& p = track(e2e::spawn(argv, displayName, dir.string()));
+        EXPECT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
+        return p;
+    }
+
+    bool key(const std::string& name) { return xdotool({"key", name}); }
+
+    // Starts the game at the menu's size 20 (54-pixel cells from x = 420) and toggles one cell,
+    // which proves the game is being played. Keys reach the program only once it draws, so each
+    // step waits for the frame before it.
+    void playOneCell() {
+        const auto white = e2e::rgb(255, 255, 255);
+        const e2e::Image menu =
+            waitForScreen([&](const e2e::Image& s) { return s.at(5, 5) == white; });
+        ASSERT_EQ(menu.at(5, 5), white) << "the menu is drawn";
+        ASSERT_TRUE(key("Return"));
+        const e2e::Image game =
+            waitForScreen([&](const e2e::Image& s) { return s.pixels != menu.pixels; });
+        ASSERT_NE(game.pixels, menu.pixels) << "the game frame replaces the menu";
+        ASSERT_TRUE(xdotool({"mousemove", "447", "27", "click", "1"}));
+        const auto shot = waitForScreen([](const e2e::Image& s) { return s.at(447, 27) == black; });
+        EXPECT_EQ(shot.at(447, 27), black) << "the clicked cell is live";
+    }
+
+    void quitWithX(e2e::Process& p) {
+        ASSERT_TRUE(key("x"));
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        EXPECT_EQ(p.err, "");
+    }
+
+    fs::path dir;
+};
+
+// Each file alone is missing from a working copy of Res/: the program names it on standard
+// output, goes on without it, plays and ends normally.
+TEST_F(BadInput, EachMissingResourceIsNamedAndTheGameStillPlays) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    const fs::path built = fs::path(TORUS_LIFE_BINARY).parent_path() / texts::resDir;
+    for (const char* file : {texts::titleImage, texts::playButtonImage, texts::columnImage,
+                             texts::backgroundImage, texts::fontFile}) {
+        SCOPED_TRACE(file);
+        fs::remove_all(dir / texts::resDir);
+        fs::copy(built, dir / texts::resDir);
+        fs::remove(dir / file);
+        e2e::Process& p = start();
+        playOneCell();
+        quitWithX(p);
+        const std::string line = std::string(texts::loadFailed) + file + ": ";
+        EXPECT_EQ(p.out.rfind(line, 0), 0u) << p.out;
+        EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), 1) << p.out;
+    }
+}
+
+// A save that cannot be written says why on standard output instead of "Saved map to map.txt",
+// leaves what was there as it was, and the game goes on.
+TEST_F(BadInput, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    const std::string earlier = "an earlier map\n";
+    struct Case {
+        const char* name;
+        void (*prepare)(const fs::path& dir, const std::string& earlier);
+        const char* reason;
+        bool keepsEarlierFile;
+    };
+    const Case cases[] = {
+        {"a folder named map.txt",
+         [](const fs::path& d, const std::string&) { fs::create_directory(d / texts::mapFile); },
+         "Is a directory", false},
+        {"an existing map.txt whose new copy cannot be made",
+         [](const fs::path& d, const std::string& text) {
+             std::ofstream(d / texts::mapFile) << text;
+             fs::create_directory(d / (std::string(texts::mapFile) + ".tmp"));
+         },
+         "Is a directory", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        c.prepare(dir, earlier);
+        e2e::Process& p = start();
+        playOneCell();
+        ASSERT_TRUE(key("s"));
+        ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
+        EXPECT_EQ(p.out, std::string(texts::saveFailed) + c.reason + "\n");
+        quitWithX(p);
+        if (c.keepsEarlierFile)
+            EXPECT_EQ(readFile(dir / texts::mapFile), earlier);
+        else
+            EXPECT_TRUE(fs::is_directory(dir / texts::mapFile));
+    }
+}
+
+// Permission bits do not stop root, so as root the program is run as the unprivileged user
+// "nobody", for whom the read-only folder is read-only.
+TEST_F(BadInput, AReadOnlyFolderRefusesTheSaveAndKeepsTheEarlierMap) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    std::vector<std::string> before;
+    if (geteuid() == 0) {
+        if (access("/usr/bin/setpriv", X_OK) != 0)
+            GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
+        before = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    const std::string earlier = "1 1 \n1 1 \n";
+    std::ofstream(dir / texts::mapFile) << earlier;
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    e2e::Process& p = start(before);
+    playOneCell();
+    ASSERT_TRUE(key("s"));
+    ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
+    EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
+    quitWithX(p);
+    EXPECT_EQ(readFile(dir / texts::mapFile), earlier);
+}
+
+// However the session ends, the program goes through its normal shutdown with status 0.
+TEST_F(BadInput, ClosingWhileAKeyIsHeldAndSignalsEndNormally) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    struct End {
+        const char* name;
+        int signal; // 0: close the window while Right is held
+    };
+    for (const End end : {End{"window closed while Right is held", 0}, End{"SIGINT", SIGINT},
+                          End{"SIGTERM", SIGTERM}}) {
+        SCOPED_TRACE(end.name);
+        e2e::Process& p = start();
+        playOneCell();
+        if (end.signal == 0) {
+            ASSERT_TRUE(xdotool({"keydown", "Right"}));
+            // The lone live cell dies on the first generation, which the screen shows.
+            waitForScreen([](const e2e::Image& s) { return s.at(447, 27) != black; });
+            closeWindow(waitForWindow(texts::windowTitle));
+        } else {
+            e2e::sendSignal(p, end.signal);
+        }
+        ASSERT_TRUE(e2e::waitForExit(p));
+        if (end.signal == 0)
+            xdotool({"keyup", "Right"});
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        EXPECT_EQ(p.out, "");
+        EXPECT_EQ(p.err, "");
+    }
+}
+
+} // namespace
