@@ -10,10 +10,13 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -34,8 +37,8 @@ static constexpr SDL_Color liveCell{0, 0, 0, 255};
 static constexpr SDL_Color textColour{0, 0, 0, 255};
 // How far the columns reach beyond the top and bottom of the screen.
 static constexpr int columnOverhang = 50;
-// Least time between two frames; vertical synchronisation does the real pacing.
-static constexpr Uint32 frameBudgetMs = 0;
+// Refresh rate assumed when the display does not tell its own.
+static constexpr int defaultRefreshRate = 60;
 
 [[noreturn]] static void failSetUp(const char* message) {
     std::fputs(message, stdout);
@@ -108,7 +111,24 @@ static TTF_Font* openFont() {
     return font;
 }
 
+// The game frame under the columns and the notice, kept in a streaming texture the size of the
+// screen: the white fill and the stretched background as drawn once into a render target and
+// read back, with the live cells painted over them in black. A frame then costs one unscaled
+// copy however many cells live. The cells are repainted only when the map (mapVersion) or its
+// place on the screen has changed, over the background under the grid, which is kept apart.
+struct Scene {
+    SDL_Texture* texture = nullptr;
+    SDL_Point size{0, 0};
+    MapGeometry geometry{};
+    uint64_t version = 0;
+    std::vector<uint32_t> gridBackground; // geometry.side x geometry.side pixels
+    std::vector<uint32_t> liveMask;
+};
+static Scene scene;
+
 void loadAssets() {
+    // Textures of an earlier renderer went with it.
+    scene.texture = nullptr;
     RobotoFont = openFont();
     titleTexture = loadTexture(texts::titleImage);
     playButtonTexture = loadTexture(texts::playButtonImage);
@@ -205,6 +225,111 @@ void drawMap() {
     SDL_RenderFillRects(renderer, live.data(), static_cast<int>(live.size()));
 }
 
+static bool sameGeometry(const MapGeometry& a, const MapGeometry& b) {
+    return a.cell == b.cell && a.side == b.side && a.left == b.left;
+}
+
+static uint32_t* pixelRow(void* pixels, int pitch, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                       static_cast<ptrdiff_t>(y) * pitch);
+}
+
+// Draws the white fill and the background into a render target and reads them back into the
+// scene (locked at `pixels`), keeping the part under the grid.
+static bool paintSceneBackground(void* pixels, int pitch, const MapGeometry& g) {
+    const SDL_Point size = scene.size;
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!target)
+        return false;
+    bool read = SDL_SetRenderTarget(renderer, target) == 0;
+    if (read) {
+        drawBackground();
+        drawBackground2();
+        read =
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+    const auto side = static_cast<size_t>(g.side);
+    scene.gridBackground.resize(side * side);
+    for (int y = 0; read && y < g.side; ++y)
+        std::copy_n(pixelRow(pixels, pitch, y) + g.left, side,
+                    scene.gridBackground.begin() + static_cast<ptrdiff_t>(side) * y);
+    return read;
+}
+
+// One row of cells as a mask of `g.cell` pixels per cell: all ones where the cell is live.
+static void maskCellRow(const int32_t* cells, int32_t n, const MapGeometry& g, uint32_t* mask) {
+    if (g.cell == 1) {
+        for (int32_t j = 0; j < n; ++j)
+            mask[j] = cells[j] == 1 ? ~0u : 0u;
+        return;
+    }
+    for (int32_t j = 0; j < n; ++j)
+        std::fill_n(mask + j * g.cell, g.cell, cells[j] == 1 ? ~0u : 0u);
+}
+
+// Paints every cell over the background under the grid. Called with mapMutex held.
+static void paintSceneCells(void* pixels, int pitch, int32_t n, const MapGeometry& g) {
+    constexpr uint32_t black = 0xFF000000; // liveCell in ARGB8888
+    const auto side = static_cast<size_t>(g.side);
+    scene.liveMask.resize(side);
+    const uint32_t* mask = scene.liveMask.data();
+    for (int32_t i = 0; i < n; ++i) {
+        maskCellRow(map[static_cast<size_t>(i)], n, g, scene.liveMask.data());
+        for (int y = i * g.cell; y < (i + 1) * g.cell; ++y) {
+            uint32_t* out = pixelRow(pixels, pitch, y) + g.left;
+            const uint32_t* under = scene.gridBackground.data() + side * static_cast<size_t>(y);
+            for (size_t x = 0; x < side; ++x)
+                out[x] = (under[x] & ~mask[x]) | (black & mask[x]);
+        }
+    }
+}
+
+static bool makeScene(const SDL_Point& size) {
+    if (scene.texture && scene.size.x == size.x && scene.size.y == size.y)
+        return true;
+    if (scene.texture)
+        SDL_DestroyTexture(scene.texture);
+    scene.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    scene.size = size;
+    scene.geometry = {};
+    return scene.texture != nullptr;
+}
+
+// Brings the scene up to date and copies it to the screen; false when it cannot be made, and
+// the frame is then drawn piece by piece.
+static bool drawScene() {
+    const SDL_Point size{ScreenDimension.w, ScreenDimension.h};
+    if (!makeScene(size))
+        return false;
+    {
+        std::lock_guard lock(mapMutex);
+        const auto n = static_cast<int32_t>(map.size());
+        const MapGeometry g = mapGeometry(size.x, size.y, n);
+        if (n == 0 || g.side <= 0)
+            return false;
+        const bool moved = !sameGeometry(g, scene.geometry);
+        if (moved || scene.version != mapVersion) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(scene.texture, nullptr, &pixels, &pitch) != 0)
+                return false;
+            const bool ready = !moved || paintSceneBackground(pixels, pitch, g);
+            if (ready)
+                paintSceneCells(pixels, pitch, n, g);
+            SDL_UnlockTexture(scene.texture);
+            if (!ready)
+                return false;
+            scene.geometry = g;
+            scene.version = mapVersion;
+        }
+    }
+    return SDL_RenderCopy(renderer, scene.texture, nullptr, nullptr) == 0;
+}
+
 void drawColumns() {
     const int columnWidth = textureSize(columnTexture).x;
     const int h = ScreenDimension.h;
@@ -220,10 +345,12 @@ void drawStable() {
 }
 
 void drawGame() {
-    SDL_RenderClear(renderer);
-    drawBackground();
-    drawBackground2();
-    drawMap();
+    if (!drawScene()) {
+        SDL_RenderClear(renderer);
+        drawBackground();
+        drawBackground2();
+        drawMap();
+    }
     drawColumns();
     if (stable != 0)
         drawStable();
@@ -237,10 +364,20 @@ static void drawFrame() {
         drawGame();
 }
 
+// Least time between two frames: the display's refresh period. With vertical synchronisation
+// every present waits for the display anyway; without it, as on a virtual display, this keeps
+// the loop from drawing frames nobody sees on a core of its own.
+static std::chrono::microseconds framePeriod() {
+    const int rate =
+        ScreenDimension.refresh_rate > 0 ? ScreenDimension.refresh_rate : defaultRefreshRate;
+    return std::chrono::microseconds(1000000 / rate);
+}
+
 void MainLoop() {
     CreateWindow();
     loadAssets();
-    Uint32 lastFrame = SDL_GetTicks();
+    const auto period = framePeriod();
+    auto nextFrame = std::chrono::steady_clock::now();
     std::thread events;
     try {
         events = std::thread(EventLoop);
@@ -251,14 +388,14 @@ void MainLoop() {
         // Only the thread that made the window may pump the window system's events; the
         // event thread takes them from SDL's queue.
         SDL_PumpEvents();
-        const Uint32 now = SDL_GetTicks();
-        const Uint32 elapsed = now - lastFrame;
-        if (elapsed > frameBudgetMs) {
-            lastFrame = now;
-            drawFrame();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(frameBudgetMs - elapsed));
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextFrame) {
+            std::this_thread::sleep_until(nextFrame);
+            continue;
         }
+        // A frame that ran late sets the pace from now on, rather than a burst to catch up.
+        nextFrame = std::max(nextFrame + period, now);
+        drawFrame();
     }
     // The event thread finishes its drain before anything it touches goes away.
     events.join();
