@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# ./bench.sh: builds both programs and their benchmarks in Release, runs the benchmarks (five
+# repetitions each, medians and spread reported), then measures the peak memory and idle CPU of
+# both programs at their largest worlds on a virtual 3840 x 2160 display. Extra arguments go to
+# the benchmark executables, e.g. --benchmark_filter=updateMap.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$here/build-bench
+
+"$here/scripts/install-deps"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGOL_WERROR=ON -DGOL_TESTS=OFF
+cmake --build "$build" -j "$(nproc)" --target bounded_life_bench torus_life_bench bounded-life \
+  torus-life
+
+echo "cores: $(nproc)"
+for bench in bounded_life_bench torus_life_bench; do
+  SDL_VIDEODRIVER=dummy "$build/bench/$bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true "$@"
+done
+"$here/bench/peak_memory.sh" "$build"
