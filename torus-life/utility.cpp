@@ -114,9 +114,14 @@ Rows rows;
 
 // Returns whether the generation changed any cell. A cell holding neither 0 nor 1 always
 // changes, since every new cell is 0 or 1. Built twice, for AVX2 and for the baseline, and
-// picked once by the processor at load time.
-__attribute__((target_clones("avx2", "default"))) bool stepAll(std::vector<int32_t*>& grid,
-                                                               int32_t n) {
+// picked once by the processor at load time, except under ThreadSanitizer: the picking runs while
+// the program is being loaded, before that sanitizer's runtime is ready, and would crash it.
+#if defined(__SANITIZE_THREAD__)
+#define PICKED_AT_LOAD_TIME
+#else
+#define PICKED_AT_LOAD_TIME __attribute__((target_clones("avx2", "default")))
+#endif
+PICKED_AT_LOAD_TIME bool stepAll(std::vector<int32_t*>& grid, int32_t n) {
     bool binary = sumRowOf(grid[static_cast<size_t>(n - 1)], n - 1, rows.lastSums.data(), n);
     binary &= sumRowOf(grid[0], 0, rows.rowSums(0), n);
     std::copy_n(rows.rowSums(0), n, rows.firstSums.data());

@@ -7,8 +7,9 @@
 #include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
 #define LIVE_HEAP_FROM_SANITIZER 1
+// From the sanitizer runtime's allocator interface, whose header GCC does not install.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 inline std::size_t liveHeapBytes() {

@@ -147,18 +147,25 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
     Session session;
 
     // The menu first: its size number is a new text image at every frame.
-    for (int i = 0; i < 200; ++i) {
+    std::size_t menuWarm = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (i == 100)
+            menuWarm = liveHeapBytes();
         push(keyEvent(i % 2 == 0 ? SDLK_UP : SDLK_DOWN));
         drawFrame();
     }
     while (queued() > 0)
         drawFrame();
-    const std::size_t warm = liveHeapBytes();
+    EXPECT_LE(liveHeapBytes(), menuWarm + heapSlack) << "menu, from " << menuWarm << " bytes";
     push(keyEvent(SDLK_RETURN));
 
+    // Whatever the game frames keep from one frame to the next is made by the first ones.
+    std::size_t warm = 0;
     int batches = 0;
     while (session.steps < generations) {
         if (queued() < perBatch) {
+            if (batches == 40)
+                warm = liveHeapBytes();
             if (++batches % 20 == 0) {
                 session.stillLifeBatch();
                 // Let the event thread reach the still life, then draw it with its notice.
@@ -194,7 +201,7 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
                           session.model[static_cast<size_t>(r)][static_cast<size_t>(c)] == 'O')
                     << "cell " << r << ", " << c;
             }
-    EXPECT_LE(liveHeapBytes(), warm + heapSlack) << "from " << warm << " bytes after warm-up";
+    EXPECT_LE(liveHeapBytes(), warm + heapSlack) << "game, from " << warm << " bytes";
 }
 
 } // namespace
