@@ -1,7 +1,7 @@
 // Every kind of bad surrounding torus-life can meet, one row each, run against the real binary
 // full screen under Xvfb: a missing file under Res/, a working directory where "map.txt" cannot
 // be written, and the ways a session can be cut short. Each row checks the message, the exit
-// status and what is kept. docs/bad-input.md lists the same rows for the README.
+// status and what is kept. The README's "Bad input" section lists the same rows.
 #include "desktop.h"
 #include "texts.h"
 
