@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "grille_de_test.h"
 #include "messages.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +123,8 @@ Lignes mort(int n) {
 class EntreesInvalides : public e2e::DesktopTest {
   protected:
     void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "bounded-life-mauvais-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier = modele;
+        dossier = scratch::makeDir("bounded-life-mauvais");
+        ASSERT_FALSE(dossier.empty());
         // SDL turns SIGINT into a quit event only when it finds the signal's default action; a
         // shell that ran the tests in the background would otherwise hand it down ignored.
         std::signal(SIGINT, SIG_DFL);

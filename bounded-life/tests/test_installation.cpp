@@ -2,6 +2,7 @@
 // installs into ~/.local: the program, which runs from any folder, a desktop entry that
 // desktop-file-validate accepts, and the icon that entry names.
 #include "desktop.h"
+#include "scratch_files.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -29,9 +30,8 @@ std::map<std::string, std::string> clesDeLEntree(const fs::path& chemin) {
 class Installation : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "bounded-life-prefixe-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        prefixe = modele;
+        prefixe = scratch::makeDir("bounded-life-prefixe");
+        ASSERT_FALSE(prefixe.empty());
     }
     void TearDown() override {
         if (!prefixe.empty())

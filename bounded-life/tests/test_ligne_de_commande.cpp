@@ -1,6 +1,7 @@
 // The command line: which sizes are accepted, what the world and the grid become in each form,
 // which files alone bring a world and which are refused, and how the world is first filled
 // from a level or a pattern.
+#include "dossier_de_test.h"
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
@@ -119,21 +120,7 @@ TEST(LisLigneDeCommande, RefusesSizesThatAreNotWholeNumbersInRange) {
     }
 }
 
-// Files written for one test, in a folder of their own.
-class Fichiers : public ::testing::Test {
-  protected:
-    std::filesystem::path dossier = std::filesystem::path(::testing::TempDir()) /
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
-
-    void SetUp() override { std::filesystem::create_directories(dossier); }
-    void TearDown() override { std::filesystem::remove_all(dossier); }
-
-    std::string ecrit(const char* nom, const std::string& contenu) {
-        const std::filesystem::path chemin = dossier / nom;
-        std::ofstream(chemin, std::ios::binary) << contenu;
-        return chemin.string();
-    }
-};
+class Fichiers : public DossierDeTest {};
 
 // A file alone must bring a world: when it cannot, the program says why and opens nothing.
 TEST_F(Fichiers, RefusesAFileAloneThatGivesNoWorld) {

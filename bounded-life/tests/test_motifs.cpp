@@ -1,6 +1,7 @@
 // Tests of the pattern reader: what each format accepts and how it draws, the one-line refusal
 // of each kind of malformed file, the judgement of a file's kind by its content, the example
 // patterns shipped with the program, and the centring of a pattern in the world.
+#include "dossier_de_test.h"
 #include "grille_de_test.h"
 #include "messages.h"
 #include "motifs.h"
@@ -254,20 +255,7 @@ TEST(Exemples, SontReconnusCommeMotifs) {
     }
 }
 
-class FichierMotif : public ::testing::Test {
-  protected:
-    std::filesystem::path dossier = std::filesystem::path(::testing::TempDir()) /
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
-
-    void SetUp() override { std::filesystem::create_directories(dossier); }
-    void TearDown() override { std::filesystem::remove_all(dossier); }
-
-    std::string ecrit(const char* nom, const std::string& contenu) {
-        const std::filesystem::path chemin = dossier / nom;
-        std::ofstream(chemin, std::ios::binary) << contenu;
-        return chemin.string();
-    }
-};
+class FichierMotif : public DossierDeTest {};
 
 TEST_F(FichierMotif, AbsentEstRefuseAvecSaRaison) {
     const std::string chemin = (dossier / "absent.rle").string();

@@ -2,6 +2,7 @@
 // driven by xdotool key presses and clicks, watched through screenshots and its output.
 #include "desktop.h"
 #include "picture.h"
+#include "scratch_files.h"
 #include "texts.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@ constexpr int H = 1080;
 constexpr std::uint32_t white = e2e::rgb(255, 255, 255);
 constexpr std::uint32_t black = e2e::rgb(0, 0, 0);
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct Cell {
     int row, col;
 };
@@ -35,9 +29,8 @@ class TorusLife : public e2e::DesktopTest {
   protected:
     // A working directory of its own, without Res/, so the program finds the Res/ beside it.
     void makeWorkingDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "torus-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = scratch::makeDir("torus-e2e");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override {
         e2e::DesktopTest::TearDown();
@@ -120,7 +113,7 @@ TEST_F(TorusLife, MenuSizeGliderStepsSaveStillLifeAndQuit) {
     Picture moved(18, std::string(18, '.'));
     for (const Cell& c : glider)
         moved[static_cast<size_t>(c.row + 1)][static_cast<size_t>(c.col + 1)] = 'O';
-    EXPECT_EQ(readFile(dir / texts::mapFile), mapFileOf(moved));
+    EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(moved));
 
     // Clear the glider, draw a block: the next generation changes nothing.
     for (const Cell& c : glider)

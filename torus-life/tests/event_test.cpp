@@ -3,6 +3,7 @@
 #include "gest_event.h"
 #include "picture.h"
 #include "render.h"
+#include "scratch_files.h"
 #include "texts.h"
 #include "utility.h"
 
@@ -212,22 +213,14 @@ TEST_F(Events, GameEndsOnXOrQuit) {
     }
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs the test body in a fresh working directory, where s writes its map.txt.
 class Saving : public Events {
   protected:
     void SetUp() override {
         Events::SetUp();
         home = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "torus-save-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = scratch::makeDir("torus-save");
+        ASSERT_FALSE(dir.empty());
         fs::current_path(dir);
         game_state = 1;
     }
@@ -245,7 +238,7 @@ TEST_F(Saving, SWritesMapTxtAndSaysSo) {
     pushKey(SDLK_s);
     gestGame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(texts::savedMap) + "\n");
-    EXPECT_EQ(readFile(texts::mapFile), mapFileOf(glider));
+    EXPECT_EQ(scratch::readFile(texts::mapFile), mapFileOf(glider));
 }
 
 TEST_F(Saving, FailedSaveGivesTheReasonAndNoSavedLine) {

@@ -3,6 +3,7 @@
 // and font can only come from the prefix's share/torus-life/Res/. Its desktop entry must pass
 // desktop-file-validate and name the installed program and icon.
 #include "desktop.h"
+#include "scratch_files.h"
 #include "texts.h"
 
 #include <SDL_image.h>
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int W = 1920;
 constexpr int H = 1080;
-
-fs::path makeTempDirectory(const char* name) {
-    std::string pattern = (fs::temp_directory_path() / name).string() + "-XXXXXX";
-    return mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-}
 
 // Runs a command to its end; its output is kept for the failure message.
 e2e::Process run(const std::vector<std::string>& argv) {
@@ -89,8 +85,8 @@ class Installed : public e2e::DesktopTest {
                 fs::remove_all(dir);
     }
 
-    fs::path prefix = makeTempDirectory("torus-life-prefix");
-    fs::path elsewhere = makeTempDirectory("torus-life-elsewhere");
+    fs::path prefix = scratch::makeDir("torus-life-prefix");
+    fs::path elsewhere = scratch::makeDir("torus-life-elsewhere");
 };
 
 TEST_F(Installed, FindsItsImagesAndFontUnderShareFromAnyFolder) {

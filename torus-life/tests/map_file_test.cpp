@@ -1,6 +1,7 @@
 // The map file: its exact bytes, replacement of an earlier file, and the ways writing can
 // fail without losing the file that was there.
 #include "picture.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class MapFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "torus-map-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = scratch::makeDir("torus-map");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
@@ -41,7 +30,7 @@ TEST_F(MapFile, HoldsOneLineOfValuesAndSpacesPerRow) {
     loadPicture({"...", "OOO", "..."});
     const fs::path file = dir / "map.txt";
     EXPECT_EQ(writeMap(file.string()), "");
-    EXPECT_EQ(readFile(file), "0 0 0 \n1 1 1 \n0 0 0 \n");
+    EXPECT_EQ(scratch::readFile(file), "0 0 0 \n1 1 1 \n0 0 0 \n");
 }
 
 TEST_F(MapFile, NewMapIsAllDead) {
@@ -49,7 +38,7 @@ TEST_F(MapFile, NewMapIsAllDead) {
     initMap();
     const fs::path file = dir / "map.txt";
     EXPECT_EQ(writeMap(file.string()), "");
-    EXPECT_EQ(readFile(file), mapFileOf(Picture(20, std::string(20, '.'))));
+    EXPECT_EQ(scratch::readFile(file), mapFileOf(Picture(20, std::string(20, '.'))));
 }
 
 TEST_F(MapFile, SecondWriteReplacesTheFirst) {
@@ -58,7 +47,7 @@ TEST_F(MapFile, SecondWriteReplacesTheFirst) {
     ASSERT_EQ(writeMap(file.string()), "");
     loadPicture({".O", "O."});
     EXPECT_EQ(writeMap(file.string()), "");
-    EXPECT_EQ(readFile(file), "0 1 \n1 0 \n");
+    EXPECT_EQ(scratch::readFile(file), "0 1 \n1 0 \n");
     EXPECT_FALSE(fs::exists(dir / "map.txt.tmp"));
 }
 
@@ -75,13 +64,13 @@ const FailureCase failureCases[] = {
     {"map.txt is a folder",
      [](const fs::path& dir) {
          fs::create_directory(dir / "map.txt");
-         writeFile(dir / "map.txt" / "keep", "kept");
+         scratch::writeFile(dir / "map.txt" / "keep", "kept");
          return dir / "map.txt";
      },
      EISDIR},
     {"disk is full",
      [](const fs::path& dir) {
-         writeFile(dir / "map.txt", "earlier map\n");
+         scratch::writeFile(dir / "map.txt", "earlier map\n");
          fs::create_symlink("/dev/full", dir / "map.txt.tmp");
          return dir / "map.txt";
      },
@@ -96,14 +85,14 @@ TEST_F(MapFile, FailureGivesAReasonAndKeepsTheEarlierFile) {
         fs::create_directory(dir);
         const fs::path path = c.prepare(dir);
         const bool hadFile = fs::is_regular_file(path);
-        const std::string before = hadFile ? readFile(path) : "";
+        const std::string before = hadFile ? scratch::readFile(path) : "";
 
         EXPECT_EQ(writeMap(path.string()), std::strerror(c.error));
         if (hadFile) {
-            EXPECT_EQ(readFile(path), before);
+            EXPECT_EQ(scratch::readFile(path), before);
         }
         if (fs::is_directory(path)) {
-            EXPECT_EQ(readFile(path / "keep"), "kept");
+            EXPECT_EQ(scratch::readFile(path / "keep"), "kept");
         }
         EXPECT_FALSE(fs::exists(fs::symlink_status(path.string() + ".tmp")));
     }

@@ -3,6 +3,7 @@
 // be written, and the ways a session can be cut short. Each row checks the message, the exit
 // status and what is kept. The README's "Bad input" section lists the same rows.
 #include "desktop.h"
+#include "scratch_files.h"
 #include "texts.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,11 @@ constexpr int W = 1920;
 constexpr int H = 1080;
 constexpr std::uint32_t black = e2e::rgb(0, 0, 0);
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class BadInput : public e2e::DesktopTest {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "torus-bad-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = scratch::makeDir("torus-bad");
+        ASSERT_FALSE(dir.empty());
         // SDL turns SIGINT into a quit event only when it finds the signal's default action.
         std::signal(SIGINT, SIG_DFL);
     }
@@ -138,7 +131,7 @@ TEST_F(BadInput, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
         EXPECT_EQ(p.out, std::string(texts::saveFailed) + c.reason + "\n");
         quitWithX(p);
         if (c.keepsEarlierFile)
-            EXPECT_EQ(readFile(dir / texts::mapFile), earlier);
+            EXPECT_EQ(scratch::readFile(dir / texts::mapFile), earlier);
         else
             EXPECT_TRUE(fs::is_directory(dir / texts::mapFile));
     }
@@ -167,7 +160,7 @@ TEST_F(BadInput, AReadOnlyFolderRefusesTheSaveAndKeepsTheEarlierMap) {
     ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
     EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
     quitWithX(p);
-    EXPECT_EQ(readFile(dir / texts::mapFile), earlier);
+    EXPECT_EQ(scratch::readFile(dir / texts::mapFile), earlier);
 }
 
 // However the session ends, the program goes through its normal shutdown with status 0.
