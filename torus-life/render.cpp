@@ -111,18 +111,23 @@ static TTF_Font* openFont() {
     return font;
 }
 
-// The game frame under the columns and the notice, kept in a streaming texture the size of the
-// screen: the white fill and the stretched background as drawn once into a render target and
-// read back, with the live cells painted over them in black. A frame then costs one unscaled
-// copy however many cells live. The cells are repainted only when the map (mapVersion) or its
-// place on the screen has changed, over the background under the grid, which is kept apart.
+// The game frame under the columns and the notice, kept in one texture the size of the screen:
+// the white fill and the stretched background drawn straight into it, with the live cells
+// painted over them in black. A frame then costs one unscaled copy however many cells live.
+// The cells are repainted only when the map (mapVersion) or its place on the screen has
+// changed, over the background under the grid, which is kept apart, a strip of rows at a time.
 struct Scene {
     SDL_Texture* texture = nullptr;
     SDL_Point size{0, 0};
     MapGeometry geometry{};
     uint64_t version = 0;
-    std::vector<uint32_t> gridBackground; // geometry.side x geometry.side pixels
+    // The background under the grid, geometry.side pixels a row. A row that repeats the one
+    // above it, as a stretched background's rows do, is kept once: backgroundRow[y] is where
+    // row y starts.
+    std::vector<uint32_t> gridBackground;
+    std::vector<size_t> backgroundRow;
     std::vector<uint32_t> liveMask;
+    std::vector<uint32_t> strip; // a few rows of the grid, on their way to the texture
 };
 static Scene scene;
 
@@ -229,33 +234,43 @@ static bool sameGeometry(const MapGeometry& a, const MapGeometry& b) {
     return a.cell == b.cell && a.side == b.side && a.left == b.left;
 }
 
-static uint32_t* pixelRow(void* pixels, int pitch, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                       static_cast<ptrdiff_t>(y) * pitch);
+// Pixel rows read back or painted at a time: enough to keep the transfers few, few enough to
+// stay in the cache on the way.
+static constexpr int stripHeight = 32;
+
+// Keeps `rows` rows of the background under the grid, from row `first` on, read into `pixels`.
+static void keepBackgroundRows(const uint32_t* pixels, int first, int rows, size_t side) {
+    for (int y = first; y < first + rows; ++y, pixels += side) {
+        const auto& kept = scene.gridBackground;
+        if (y == 0 || !std::equal(pixels, pixels + side, kept.end() - static_cast<ptrdiff_t>(side)))
+            scene.gridBackground.insert(scene.gridBackground.end(), pixels, pixels + side);
+        scene.backgroundRow[static_cast<size_t>(y)] = scene.gridBackground.size() - side;
+    }
 }
 
-// Draws the white fill and the background into a render target and reads them back into the
-// scene (locked at `pixels`), keeping the part under the grid.
-static bool paintSceneBackground(void* pixels, int pitch, const MapGeometry& g) {
-    const SDL_Point size = scene.size;
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-    if (!target)
+// Draws the white fill and the background into the scene and reads back the part under the
+// grid.
+static bool paintSceneBackground(const MapGeometry& g) {
+    if (SDL_SetRenderTarget(renderer, scene.texture) != 0)
         return false;
-    bool read = SDL_SetRenderTarget(renderer, target) == 0;
-    if (read) {
-        drawBackground();
-        drawBackground2();
-        read =
-            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    drawBackground();
+    drawBackground2();
+    const auto side = static_cast<size_t>(g.side);
+    scene.gridBackground.clear();
+    // Pages reserved but never written take no memory.
+    scene.gridBackground.reserve(side * side);
+    scene.backgroundRow.resize(side);
+    scene.strip.resize(side * stripHeight);
+    bool read = true;
+    for (int first = 0; read && first < g.side; first += stripHeight) {
+        const int rows = std::min(stripHeight, g.side - first);
+        const SDL_Rect strip{g.left, first, g.side, rows};
+        read = SDL_RenderReadPixels(renderer, &strip, SDL_PIXELFORMAT_ARGB8888, scene.strip.data(),
+                                    static_cast<int>(side * sizeof(uint32_t))) == 0;
+        if (read)
+            keepBackgroundRows(scene.strip.data(), first, rows, side);
     }
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_DestroyTexture(target);
-    const auto side = static_cast<size_t>(g.side);
-    scene.gridBackground.resize(side * side);
-    for (int y = 0; read && y < g.side; ++y)
-        std::copy_n(pixelRow(pixels, pitch, y) + g.left, side,
-                    scene.gridBackground.begin() + static_cast<ptrdiff_t>(side) * y);
     return read;
 }
 
@@ -271,20 +286,31 @@ static void maskCellRow(const int32_t* cells, int32_t n, const MapGeometry& g, u
 }
 
 // Paints every cell over the background under the grid. Called with mapMutex held.
-static void paintSceneCells(void* pixels, int pitch, int32_t n, const MapGeometry& g) {
+static bool paintSceneCells(int32_t n, const MapGeometry& g) {
     constexpr uint32_t black = 0xFF000000; // liveCell in ARGB8888
     const auto side = static_cast<size_t>(g.side);
+    const int cellRows = std::max(1, stripHeight / g.cell);
     scene.liveMask.resize(side);
+    scene.strip.resize(side * static_cast<size_t>(cellRows * g.cell));
     const uint32_t* mask = scene.liveMask.data();
-    for (int32_t i = 0; i < n; ++i) {
-        maskCellRow(map[static_cast<size_t>(i)], n, g, scene.liveMask.data());
-        for (int y = i * g.cell; y < (i + 1) * g.cell; ++y) {
-            uint32_t* out = pixelRow(pixels, pitch, y) + g.left;
-            const uint32_t* under = scene.gridBackground.data() + side * static_cast<size_t>(y);
-            for (size_t x = 0; x < side; ++x)
-                out[x] = (under[x] & ~mask[x]) | (black & mask[x]);
+    for (int32_t first = 0; first < n; first += cellRows) {
+        const int32_t last = std::min(n, first + cellRows);
+        uint32_t* out = scene.strip.data();
+        for (int32_t i = first; i < last; ++i) {
+            maskCellRow(map[static_cast<size_t>(i)], n, g, scene.liveMask.data());
+            for (int y = i * g.cell; y < (i + 1) * g.cell; ++y, out += side) {
+                const uint32_t* under =
+                    scene.gridBackground.data() + scene.backgroundRow[static_cast<size_t>(y)];
+                for (size_t x = 0; x < side; ++x)
+                    out[x] = (under[x] & ~mask[x]) | (black & mask[x]);
+            }
         }
+        const SDL_Rect rows{g.left, first * g.cell, g.side, (last - first) * g.cell};
+        if (SDL_UpdateTexture(scene.texture, &rows, scene.strip.data(),
+                              static_cast<int>(side * sizeof(uint32_t))) != 0)
+            return false;
     }
+    return true;
 }
 
 static bool makeScene(const SDL_Point& size) {
@@ -292,8 +318,8 @@ static bool makeScene(const SDL_Point& size) {
         return true;
     if (scene.texture)
         SDL_DestroyTexture(scene.texture);
-    scene.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    scene.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      size.x, size.y);
     scene.size = size;
     scene.geometry = {};
     return scene.texture != nullptr;
@@ -313,15 +339,11 @@ static bool drawScene() {
             return false;
         const bool moved = !sameGeometry(g, scene.geometry);
         if (moved || scene.version != mapVersion) {
-            void* pixels = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(scene.texture, nullptr, &pixels, &pitch) != 0)
+            // A scene left half painted must be painted whole next time.
+            scene.geometry = {};
+            if (moved && !paintSceneBackground(g))
                 return false;
-            const bool ready = !moved || paintSceneBackground(pixels, pitch, g);
-            if (ready)
-                paintSceneCells(pixels, pitch, n, g);
-            SDL_UnlockTexture(scene.texture);
-            if (!ready)
+            if (!paintSceneCells(n, g))
                 return false;
             scene.geometry = g;
             scene.version = mapVersion;
