@@ -128,6 +128,9 @@ struct Scene {
     std::vector<size_t> backgroundRow;
     std::vector<uint32_t> liveMask;
     std::vector<uint32_t> strip; // a few rows of the grid, on their way to the texture
+    // The columns are painted in too when they stand clear of the grid, as they do on any
+    // screen wider than the grid by two columns; else each frame draws them over the cells.
+    bool withColumns = false;
 };
 static Scene scene;
 
@@ -248,6 +251,12 @@ static void keepBackgroundRows(const uint32_t* pixels, int first, int rows, size
     }
 }
 
+// Whether the columns drawColumns places miss the grid at `g`.
+static bool columnsClearOf(const MapGeometry& g) {
+    const MapGeometry columnsAround = mapGeometry(ScreenDimension.w, ScreenDimension.h, MAPSIZE);
+    return sameGeometry(columnsAround, g) && textureSize(columnTexture).x <= g.left;
+}
+
 // Draws the white fill and the background into the scene and reads back the part under the
 // grid.
 static bool paintSceneBackground(const MapGeometry& g) {
@@ -255,6 +264,9 @@ static bool paintSceneBackground(const MapGeometry& g) {
         return false;
     drawBackground();
     drawBackground2();
+    scene.withColumns = columnsClearOf(g);
+    if (scene.withColumns)
+        drawColumns();
     const auto side = static_cast<size_t>(g.side);
     scene.gridBackground.clear();
     // Pages reserved but never written take no memory.
@@ -322,7 +334,9 @@ static bool makeScene(const SDL_Point& size) {
                                       size.x, size.y);
     scene.size = size;
     scene.geometry = {};
-    return scene.texture != nullptr;
+    // Every pixel of the scene is opaque, so it can be copied rather than blended.
+    return scene.texture != nullptr &&
+           SDL_SetTextureBlendMode(scene.texture, SDL_BLENDMODE_NONE) == 0;
 }
 
 // Brings the scene up to date and copies it to the screen; false when it cannot be made, and
@@ -367,13 +381,15 @@ void drawStable() {
 }
 
 void drawGame() {
-    if (!drawScene()) {
+    const bool fromScene = drawScene();
+    if (!fromScene) {
         SDL_RenderClear(renderer);
         drawBackground();
         drawBackground2();
         drawMap();
     }
-    drawColumns();
+    if (!fromScene || !scene.withColumns)
+        drawColumns();
     if (stable != 0)
         drawStable();
     SDL_RenderPresent(renderer);
