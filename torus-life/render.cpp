@@ -349,7 +349,9 @@ static bool drawScene() {
         std::lock_guard lock(mapMutex);
         const auto n = static_cast<int32_t>(map.size());
         const MapGeometry g = mapGeometry(size.x, size.y, n);
-        if (n == 0 || g.side <= 0)
+        // A grid wider than the screen, as on a tall screen, is left to the piece-by-piece
+        // frame, which clips it.
+        if (n == 0 || g.side <= 0 || g.left < 0 || g.left + g.side > size.x)
             return false;
         const bool moved = !sameGeometry(g, scene.geometry);
         if (moved || scene.version != mapVersion) {
