@@ -205,4 +205,37 @@ TEST_F(Frame, NoticeShowsCentredAboveTheMiddleLineOnlyWhenStable) {
     expectText(texts::stableNotice, H / 2, [](int x, int y) { return background.at(x, y); });
 }
 
+// On a screen taller than it is wide the grid is wider than the screen: it is cut off at both
+// sides, and the cells that stay on screen still fill their squares.
+TEST(PortraitFrame, GridWiderThanTheScreenIsCutOffAtItsSides) {
+    constexpr int w = 600, h = 1000;
+    ASSERT_EQ(TTF_Init(), 0);
+    Pixels tall{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
+    renderer = SDL_CreateSoftwareRenderer(tall.surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ScreenDimension.w = w;
+    ScreenDimension.h = h;
+    loadAssets();
+    int cw = 0;
+    SDL_QueryTexture(columnTexture, nullptr, nullptr, &cw, nullptr);
+
+    // Cells of 100 pixels on a grid of 1000 whose left edge is at x = -200.
+    Picture p(10, std::string(10, '.'));
+    p[0][0] = p[0][4] = p[9][7] = p[9][9] = 'O';
+    loadPicture(p);
+    stable = 0;
+    drawGame();
+    const MapGeometry g = mapGeometry(w, h, 10);
+    ASSERT_EQ(g.left, -200);
+    ASSERT_LT(cw, 200) << "the left column must leave column 4 in view";
+    EXPECT_EQ(tall.at(250, 50), black);
+    EXPECT_EQ(tall.at(550, 950), black);
+    EXPECT_NE(tall.at(350, 50), black) << "a dead cell shows the background";
+    EXPECT_NE(tall.at(450, 950), black) << "a dead cell shows the background";
+
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    SDL_FreeSurface(tall.surface);
+}
+
 } // namespace
