@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$here/build-bench
 
-"$here/scripts/install-deps"
+"$here/scripts/install-deps" bench
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGOL_WERROR=ON -DGOL_TESTS=OFF
 cmake --build "$build" -j "$(nproc)" --target bounded_life_bench torus_life_bench bounded-life \
   torus-life

@@ -1,6 +1,6 @@
 // Draws the four images torus-life shows and saves them as PNG files into the directory named
-// first on the command line, and its desktop icon into the file named second. The build runs
-// it, so the pictures come from this source alone and anyone can change them here.
+// on the command line. The build runs it, so the pictures come from this source alone and
+// anyone can change them here (the desktop icon is drawn by icon/draw_icon.cpp).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -136,29 +136,6 @@ SDL_Surface* drawBackground() {
     return s;
 }
 
-// The desktop icon: a glider in the middle of a small torus and another one that the edges cut
-// and carry on across them, black cells on the game's pale sky.
-SDL_Surface* drawIcon() {
-    constexpr int side = 128;
-    constexpr int cells = 8;
-    constexpr int cell = side / cells;
-    constexpr std::array<std::string_view, cells> rows = {
-        "O.....OO", "........", "...O....", "....O...",
-        "..OOO...", "........", ".......O", "O.......",
-    };
-    SDL_Surface* s = newSurface(side, side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            put(s, x, y,
-                {static_cast<Uint8>(175 + 50 * y / side), static_cast<Uint8>(205 + 30 * x / side),
-                 static_cast<Uint8>(240 - 40 * y / side)});
-    for (int row = 0; row < cells; ++row)
-        for (int col = 0; col < cells; ++col)
-            if (rows[static_cast<size_t>(row)][static_cast<size_t>(col)] == 'O')
-                fill(s, col * cell, row * cell, cell, cell, ink);
-    return s;
-}
-
 bool save(SDL_Surface* s, const std::string& path) {
     const bool saved = s && IMG_SavePNG(s, path.c_str()) == 0;
     if (!saved)
@@ -170,14 +147,13 @@ bool save(SDL_Surface* s, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_assets <output-directory> <icon-file>\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_assets <output-directory>\n");
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
-    const bool ok = save(drawTitle(), dir + "title.png") &&
-                    save(drawPlayButton(), dir + "playButton.png") &&
-                    save(drawColumn(), dir + "column.png") &&
-                    save(drawBackground(), dir + "background.png") && save(drawIcon(), argv[2]);
+    const bool ok =
+        save(drawTitle(), dir + "title.png") && save(drawPlayButton(), dir + "playButton.png") &&
+        save(drawColumn(), dir + "column.png") && save(drawBackground(), dir + "background.png");
     return ok ? 0 : 1;
 }

@@ -1,0 +1,146 @@
+// ./run as a user meets it: started from a folder of the user's, it builds into the source
+// tree's build/ and starts torus-life there, so a save lands in the user's folder; after it,
+// `cmake --install build` lays out the tree the README documents, the same as a full build's.
+#include "desktop.h"
+#include "scratch_files.h"
+#include "texts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file an install lays out, as the README's Installing section lists them, less the
+// indexes that update-mime-database and update-desktop-database make beside them.
+const std::vector<std::string> documentedTree = {
+    "bin/bounded-life",
+    "bin/torus-life",
+    "share/applications/bounded-life.desktop",
+    "share/applications/torus-life.desktop",
+    "share/icons/hicolor/128x128/apps/bounded-life.png",
+    "share/icons/hicolor/128x128/apps/torus-life.png",
+    "share/icons/hicolor/256x256/apps/bounded-life.png",
+    "share/icons/hicolor/256x256/apps/torus-life.png",
+    "share/icons/hicolor/48x48/apps/bounded-life.png",
+    "share/icons/hicolor/48x48/apps/torus-life.png",
+    "share/icons/hicolor/64x64/apps/bounded-life.png",
+    "share/icons/hicolor/64x64/apps/torus-life.png",
+    "share/mime/packages/bounded-life.xml",
+    "share/torus-life/Res/Roboto-Black.ttf",
+    "share/torus-life/Res/background.png",
+    "share/torus-life/Res/column.png",
+    "share/torus-life/Res/playButton.png",
+    "share/torus-life/Res/title.png",
+};
+
+bool isIndex(const std::string& file) {
+    const bool typeDatabase =
+        file.rfind("share/mime/", 0) == 0 && file.rfind("share/mime/packages/", 0) != 0;
+    return typeDatabase || file == "share/applications/mimeinfo.cache";
+}
+
+std::vector<std::string> filesUnder(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        if (!entry.is_directory() && !isIndex(relative))
+            files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A 20 x 20 empty map as torus-life saves it: "0 " per cell, a line feed per row.
+std::string emptyMapFile() {
+    std::string row;
+    for (int col = 0; col < 20; ++col)
+        row += "0 ";
+    std::string file;
+    for (int r = 0; r < 20; ++r)
+        file += row + "\n";
+    return file;
+}
+
+class RunScript : public e2e::DesktopTest {
+  protected:
+    void SetUp() override {
+        for (fs::path* dir : {&userFolder, &prefix, &fullPrefix}) {
+            *dir = scratch::makeDir("run-script");
+            ASSERT_FALSE(dir->empty());
+        }
+    }
+    void TearDown() override {
+        e2e::DesktopTest::TearDown();
+        for (const fs::path& dir : {userFolder, prefix, fullPrefix})
+            if (!dir.empty())
+                fs::remove_all(dir);
+    }
+
+    // ./run from the user's folder; a program that only answers --help ends it, the build done.
+    void buildWithRun() {
+        e2e::Process p =
+            e2e::spawn({SOURCE_DIR "/run", "torus-life", "--help"}, "", userFolder.string());
+        ASSERT_TRUE(e2e::waitForExit(p, 900000)) << "the build took over 15 minutes";
+        ASSERT_EQ(e2e::exitCode(p), 0) << p.out << p.err;
+    }
+
+    static e2e::Process install(const fs::path& build, const fs::path& into) {
+        e2e::Process p =
+            e2e::spawn({CMAKE_COMMAND, "--install", build.string(), "--prefix", into.string()}, "");
+        EXPECT_TRUE(e2e::waitForExit(p, 60000));
+        return p;
+    }
+
+    fs::path userFolder, prefix, fullPrefix;
+};
+
+TEST_F(RunScript, TorusLifeSavesItsMapInTheFolderRunWasStartedFrom) {
+    buildWithRun();
+    if (HasFatalFailure())
+        return;
+    const fs::path besideProgram = fs::path(SOURCE_DIR) / "build/torus-life" / texts::mapFile;
+    const bool thereBefore = fs::exists(besideProgram);
+    startDisplay(1920, 1080);
+    if (IsSkipped())
+        return;
+
+    e2e::Process& p =
+        track(e2e::spawn({SOURCE_DIR "/run", "torus-life"}, displayName, userFolder.string()));
+    ASSERT_NE(waitForWindow(texts::windowTitle, 120000), 0u) << p.out << p.err;
+    // Any key but x leaves the menu for a game on an empty map of the first size, 20, where s
+    // saves; s is pressed until the game has taken it, twenty times at most.
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    bool saved = false;
+    for (int tries = 0; tries < 20 && !saved; ++tries) {
+        ASSERT_TRUE(xdotool({"key", "s"}));
+        saved = e2e::waitForOutput(p, texts::savedMap, 500);
+    }
+    ASSERT_TRUE(saved) << p.out << p.err;
+    EXPECT_EQ(scratch::readFile(userFolder / texts::mapFile), emptyMapFile());
+    EXPECT_EQ(fs::exists(besideProgram), thereBefore) << "nothing is saved beside the program";
+
+    ASSERT_TRUE(xdotool({"key", "x"}));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
+TEST_F(RunScript, InstallAfterItLaysOutTheDocumentedTreeAsAFullBuildDoes) {
+    buildWithRun();
+    if (HasFatalFailure())
+        return;
+    const e2e::Process afterRun = install(fs::path(SOURCE_DIR) / "build", prefix);
+    ASSERT_EQ(e2e::exitCode(afterRun), 0) << afterRun.out << afterRun.err;
+    EXPECT_EQ(filesUnder(prefix), documentedTree);
+
+    const e2e::Process afterFullBuild = install(BUILD_DIR, fullPrefix);
+    ASSERT_EQ(e2e::exitCode(afterFullBuild), 0) << afterFullBuild.out << afterFullBuild.err;
+    EXPECT_EQ(filesUnder(fullPrefix), documentedTree);
+}
+
+} // namespace
