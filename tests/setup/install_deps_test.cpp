@@ -21,19 +21,20 @@ namespace {
 // What ./run needs, and what ./test adds, by Debian package, in the script's order.
 const std::string runPackages =
     "cmake make g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-roboto";
-const std::vector<std::string> testPackages = {
-    "libgtest-dev",    "libgmock-dev", "libbenchmark-dev", "libx11-dev",         "clang",
-    "libclang-rt-dev", "xvfb",         "xdotool",          "desktop-file-utils", "shared-mime-info",
-    "libglib2.0-bin",  "libxml2-utils"};
+const std::string testPackages = "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev clang "
+                                 "libclang-rt-dev xvfb xdotool desktop-file-utils "
+                                 "shared-mime-info libglib2.0-bin libxml2-utils";
 
 enum class Dpkg { none, nothingInstalled, runInstalled, allInstalled };
+enum class AptGet { absent, present };
+enum class Skip { unset, set };
 
 struct Situation {
     const char* name;
     std::vector<std::string> command; // relative to the source folder
     Dpkg dpkg;
-    bool aptGet;
-    bool skipVariable;
+    AptGet aptGet;
+    Skip skipVariable; // GOL_NO_INSTALL
     int status;
     std::string calls;                // exactly what the fakes were asked, in order
     std::vector<std::string> message; // each found on standard error
@@ -46,13 +47,6 @@ void PrintTo(const Situation& s, std::ostream* out) {
 
 std::string aptCalls(const std::string& packages) {
     return "apt-get update -qq\napt-get install -y -qq --no-install-recommends " + packages + "\n";
-}
-
-std::string joined(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& w : words)
-        line += (line.empty() ? "" : " ") + w;
-    return line;
 }
 
 // The first executable `tool` on the test's own PATH.
@@ -132,14 +126,14 @@ TEST_P(InstallDeps, DoesWhatTheSituationAllows) {
         fakeDpkg("*\n");
         break;
     }
-    if (s.aptGet)
+    if (s.aptGet == AptGet::present)
         logCalls("apt-get");
     fake("sudo", "exec \"$@\"\n");
     logCalls("cmake");
 
     std::vector<std::string> argv = {"/usr/bin/env", "-u", "GOL_NO_INSTALL",
                                      "PATH=" + (dir / "bin").string()};
-    if (s.skipVariable)
+    if (s.skipVariable == Skip::set)
         argv.push_back("GOL_NO_INSTALL=1");
     argv.push_back(std::string(SOURCE_DIR) + "/" + s.command.front());
     argv.insert(argv.end(), s.command.begin() + 1, s.command.end());
@@ -171,32 +165,32 @@ INSTANTIATE_TEST_SUITE_P(
         Situation{"NothingMissingInstallsNothing",
                   {"scripts/install-deps", "test"},
                   Dpkg::allInstalled,
-                  true,
-                  false,
+                  AptGet::present,
+                  Skip::unset,
                   0,
                   "",
                   {}},
         Situation{"RunInstallsOnlyWhatBuildingAndRunningNeed",
                   {"scripts/install-deps", "run"},
                   Dpkg::nothingInstalled,
-                  true,
-                  false,
+                  AptGet::present,
+                  Skip::unset,
                   0,
                   aptCalls(runPackages),
                   {}},
         Situation{"TestAddsTheTestToolsByUnversionedNames",
                   {"scripts/install-deps", "test"},
                   Dpkg::runInstalled,
-                  true,
-                  false,
+                  AptGet::present,
+                  Skip::unset,
                   0,
-                  aptCalls(joined(testPackages)),
+                  aptCalls(testPackages),
                   {}},
         Situation{"AptGetAbsentNamesWhatIsMissing",
                   {"scripts/install-deps", "run"},
                   Dpkg::nothingInstalled,
-                  false,
-                  false,
+                  AptGet::absent,
+                  Skip::unset,
                   1,
                   "",
                   with({"apt-get was not found, so nothing was installed",
@@ -206,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         Situation{"NoPackageToolsLooksForEachCommandAndLibrary",
                   {"scripts/install-deps", "test"},
                   Dpkg::none,
-                  false,
-                  false,
+                  AptGet::absent,
+                  Skip::unset,
                   1,
                   "",
                   with({"apt-get was not found", "command: make, which CMake's build files drive",
@@ -216,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         Situation{"SkipVariableInstallsNothing",
                   {"scripts/install-deps", "test"},
                   Dpkg::runInstalled,
-                  true,
-                  true,
+                  AptGet::present,
+                  Skip::set,
                   1,
                   "",
                   with({"GOL_NO_INSTALL is set, so nothing was installed",
@@ -225,24 +219,24 @@ INSTANTIATE_TEST_SUITE_P(
         Situation{"SkipVariableWithNothingMissingGoesOn",
                   {"scripts/install-deps", "run"},
                   Dpkg::allInstalled,
-                  true,
-                  true,
+                  AptGet::present,
+                  Skip::set,
                   0,
                   "",
                   {}},
         Situation{"RunBuildsNothingWithoutAptGet",
                   {"run", "torus-life"},
                   Dpkg::nothingInstalled,
-                  false,
-                  false,
+                  AptGet::absent,
+                  Skip::unset,
                   1,
                   "",
                   with({"./run needs what this machine lacks"})},
         Situation{"TestBuildsNothingWithoutAptGet",
                   {"test"},
                   Dpkg::runInstalled,
-                  false,
-                  false,
+                  AptGet::absent,
+                  Skip::unset,
                   1,
                   "",
                   with({"./test needs what this machine lacks", "(Debian: libgtest-dev)"})},
@@ -250,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
             "BenchBuildsNothingWhenAskedNotToInstall",
             {"bench.sh"},
             Dpkg::runInstalled,
-            true,
-            true,
+            AptGet::present,
+            Skip::set,
             1,
             "",
             with({"./bench.sh needs what this machine lacks", "(Debian: libbenchmark-dev)"})}),

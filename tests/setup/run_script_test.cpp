@@ -128,6 +128,7 @@ TEST_F(RunScript, TorusLifeSavesItsMapInTheFolderRunWasStartedFrom) {
     ASSERT_TRUE(xdotool({"key", "x"}));
     ASSERT_TRUE(e2e::waitForExit(p));
     EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+    EXPECT_EQ(p.out.find(texts::loadFailed), std::string::npos) << "Res/ was found: " << p.out;
 }
 
 TEST_F(RunScript, InstallAfterItLaysOutTheDocumentedTreeAsAFullBuildDoes) {
