@@ -25,7 +25,10 @@ const std::string testPackages = "libgtest-dev libgmock-dev libbenchmark-dev lib
                                  "libclang-rt-dev xvfb xdotool desktop-file-utils "
                                  "shared-mime-info libglib2.0-bin libxml2-utils";
 
-enum class Dpkg { none, nothingInstalled, runInstalled, allInstalled };
+// none: no dpkg-query, so the script looks for each command on PATH and each library with
+// pkg-config; noneButAllFound: the same with every command ./run needs, and a pkg-config that
+// finds every library, on PATH.
+enum class Dpkg { none, noneButAllFound, nothingInstalled, runInstalled, allInstalled };
 enum class AptGet { absent, present };
 enum class Skip { unset, set };
 
@@ -111,6 +114,10 @@ TEST_P(InstallDeps, DoesWhatTheSituationAllows) {
     const Situation& s = GetParam();
     switch (s.dpkg) {
     case Dpkg::none:
+        break;
+    case Dpkg::noneButAllFound:
+        for (const char* tool : {"make", "c++", "pkg-config"})
+            fake(tool, "exit 0\n");
         break;
     case Dpkg::nothingInstalled:
         fakeDpkg("");
@@ -221,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                   Dpkg::allInstalled,
                   AptGet::present,
                   Skip::set,
+                  0,
+                  "",
+                  {}},
+        Situation{"NoPackageToolsAndNothingMissingGoesOn",
+                  {"scripts/install-deps", "run"},
+                  Dpkg::noneButAllFound,
+                  AptGet::absent,
+                  Skip::unset,
                   0,
                   "",
                   {}},
