@@ -16,6 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A test never installs packages: where something is missing, ./run says what and stops.
+constexpr char noInstall[] = "GOL_NO_INSTALL=1";
+
 // Every file an install lays out, as the README's Installing section lists them, less the
 // indexes that update-mime-database and update-desktop-database make beside them.
 const std::vector<std::string> documentedTree = {
@@ -85,7 +88,8 @@ class RunScript : public e2e::DesktopTest {
     // ./run from the user's folder; a program that only answers --help ends it, the build done.
     void buildWithRun() {
         e2e::Process p =
-            e2e::spawn({SOURCE_DIR "/run", "torus-life", "--help"}, "", userFolder.string());
+            e2e::spawn({"/usr/bin/env", noInstall, SOURCE_DIR "/run", "torus-life", "--help"}, "",
+                       userFolder.string());
         ASSERT_TRUE(e2e::waitForExit(p, 900000)) << "the build took over 15 minutes";
         ASSERT_EQ(e2e::exitCode(p), 0) << p.out << p.err;
     }
@@ -110,8 +114,8 @@ TEST_F(RunScript, TorusLifeSavesItsMapInTheFolderRunWasStartedFrom) {
     if (IsSkipped())
         return;
 
-    e2e::Process& p =
-        track(e2e::spawn({SOURCE_DIR "/run", "torus-life"}, displayName, userFolder.string()));
+    e2e::Process& p = track(e2e::spawn({"/usr/bin/env", noInstall, SOURCE_DIR "/run", "torus-life"},
+                                       displayName, userFolder.string()));
     ASSERT_NE(waitForWindow(texts::windowTitle, 120000), 0u) << p.out << p.err;
     // Any key but x leaves the menu for a game on an empty map of the first size, 20, where s
     // saves; s is pressed until the game has taken it, twenty times at most.
