@@ -493,9 +493,12 @@ struct Point {
 };
 
 // The cells of a Life file and their bounding box, from `haut` (top left) to `bas` (bottom
-// right), which is never let grow beyond `taille_max` on either axis.
+// right), which is never let grow beyond `taille_max` on either axis. Each cell is kept as its
+// offset from the first one, which that bound keeps within 32 bits, so that a cell costs no
+// more than in the finished pattern.
 struct CellulesLife {
-    std::vector<Point> points;
+    std::vector<Cellule> cellules;
+    Point premiere{};
     Point haut{};
     Point bas{};
 };
@@ -515,10 +518,19 @@ bool decale(std::int64_t base, std::int64_t pas, std::int64_t& somme) {
     return true;
 }
 
+// `vers - depuis` for two coordinates of one bounding box, which is narrow enough for the
+// difference to fit in 32 bits; the unsigned difference, taken back to a signed one, is exact.
+std::int32_t decalage(std::int64_t depuis, std::int64_t vers) {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(static_cast<std::uint64_t>(vers) -
+                                                               static_cast<std::uint64_t>(depuis)));
+}
+
 std::string ajouteCellule(CellulesLife& cellules, Point point, std::int32_t numero,
                           std::int32_t taille_max) {
     Point haut = point, bas = point;
-    if (!cellules.points.empty()) {
+    if (cellules.cellules.empty()) {
+        cellules.premiere = point;
+    } else {
         haut = {std::min(cellules.haut.x, point.x), std::min(cellules.haut.y, point.y)};
         bas = {std::max(cellules.bas.x, point.x), std::max(cellules.bas.y, point.y)};
     }
@@ -529,23 +541,24 @@ std::string ajouteCellule(CellulesLife& cellules, Point point, std::int32_t nume
     }
     cellules.haut = haut;
     cellules.bas = bas;
-    cellules.points.push_back(point);
+    cellules.cellules.push_back(
+        {decalage(cellules.premiere.x, point.x), decalage(cellules.premiere.y, point.y)});
     return {};
 }
 
 // The pattern whose bounding box is that of the cells, each live cell once, in reading order:
 // the Life formats may give a cell twice, and give cells in any order.
-Motif motifDesCellules(FormatMotif format, const CellulesLife& cellules) {
-    Motif motif{format, 0, 0, {}};
-    if (cellules.points.empty()) {
+Motif motifDesCellules(FormatMotif format, CellulesLife&& cellules) {
+    Motif motif{format, 0, 0, std::move(cellules.cellules)};
+    if (motif.vivantes.empty()) {
         return motif;
     }
     motif.largeur = static_cast<std::int32_t>(ecart(cellules.bas.x, cellules.haut.x) + 1);
     motif.hauteur = static_cast<std::int32_t>(ecart(cellules.bas.y, cellules.haut.y) + 1);
-    motif.vivantes.reserve(cellules.points.size());
-    for (const Point& point : cellules.points) {
-        motif.vivantes.push_back({static_cast<std::int32_t>(ecart(point.x, cellules.haut.x)),
-                                  static_cast<std::int32_t>(ecart(point.y, cellules.haut.y))});
+    const std::int32_t gauche = decalage(cellules.premiere.x, cellules.haut.x);
+    const std::int32_t haut = decalage(cellules.premiere.y, cellules.haut.y);
+    for (Cellule& cellule : motif.vivantes) {
+        cellule = {cellule.x - gauche, cellule.y - haut};
     }
     const auto rang = [](const Cellule& c) { return std::tie(c.y, c.x); };
     std::sort(motif.vivantes.begin(), motif.vivantes.end(),
@@ -838,7 +851,7 @@ LectureMotif lisMotifLife105(std::string_view texte, std::int32_t taille_max) {
             return refus(std::move(erreur));
         }
     }
-    return {motifDesCellules(FormatMotif::Life105, cellules), {}};
+    return {motifDesCellules(FormatMotif::Life105, std::move(cellules)), {}};
 }
 
 LectureMotif lisMotifLife106(std::string_view texte, std::int32_t taille_max) {
@@ -860,7 +873,7 @@ LectureMotif lisMotifLife106(std::string_view texte, std::int32_t taille_max) {
             return refus(std::move(erreur));
         }
     }
-    return {motifDesCellules(FormatMotif::Life106, cellules), {}};
+    return {motifDesCellules(FormatMotif::Life106, std::move(cellules)), {}};
 }
 
 LectureMotif lisMotif(std::string_view texte, std::int32_t taille_max) {
