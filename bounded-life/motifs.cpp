@@ -668,6 +668,10 @@ std::string lisLigneLife105(std::string_view ligne, std::int32_t numero, std::in
 
 std::string lisLigneLife106(std::string_view ligne, std::int32_t numero, std::int32_t taille_max,
                             CellulesLife& cellules) {
+    sauteBlancs(ligne);
+    if (ligne.empty()) {
+        return {};
+    }
     if (ligne.starts_with('#')) {
         return lisLigneDieseLife(ligne, numero);
     }
@@ -677,6 +681,27 @@ std::string lisLigneLife106(std::string_view ligne, std::int32_t numero, std::in
         return erreur;
     }
     return ajouteCellule(cellules, point, numero, taille_max);
+}
+
+// What both Life formats share: the header line, then every line, without its final blanks,
+// handed to `lisLigne`, which adds its cells; the first fault ends the reading.
+template <typename LisLigne>
+LectureMotif lisFichierLife(std::string_view texte, const char* en_tete, FormatMotif format,
+                            LisLigne lisLigne) {
+    std::string_view reste = texte, ligne;
+    std::int32_t numero = 0;
+    if (std::string erreur = lisEnTeteLife(reste, numero, en_tete); !erreur.empty()) {
+        return refus(std::move(erreur));
+    }
+    CellulesLife cellules;
+    while (ligneSuivante(reste, ligne)) {
+        ++numero;
+        if (std::string erreur = lisLigne(sansBlancsFinaux(ligne), numero, cellules);
+            !erreur.empty()) {
+            return refus(std::move(erreur));
+        }
+    }
+    return {motifDesCellules(format, std::move(cellules)), {}};
 }
 
 // The format that the first lines announce, once a level file has been told apart.
@@ -836,44 +861,20 @@ LectureMotif lisMotifTexteBrut(std::string_view texte, std::int32_t taille_max) 
 }
 
 LectureMotif lisMotifLife105(std::string_view texte, std::int32_t taille_max) {
-    std::string_view reste = texte, ligne;
-    std::int32_t numero = 0;
-    if (std::string erreur = lisEnTeteLife(reste, numero, enTeteLife105); !erreur.empty()) {
-        return refus(std::move(erreur));
-    }
-    CellulesLife cellules;
     BlocLife105 bloc;
-    while (ligneSuivante(reste, ligne)) {
-        ++numero;
-        if (std::string erreur =
-                lisLigneLife105(sansBlancsFinaux(ligne), numero, taille_max, bloc, cellules);
-            !erreur.empty()) {
-            return refus(std::move(erreur));
-        }
-    }
-    return {motifDesCellules(FormatMotif::Life105, std::move(cellules)), {}};
+    return lisFichierLife(
+        texte, enTeteLife105, FormatMotif::Life105,
+        [&bloc, taille_max](std::string_view ligne, std::int32_t numero, CellulesLife& cellules) {
+            return lisLigneLife105(ligne, numero, taille_max, bloc, cellules);
+        });
 }
 
 LectureMotif lisMotifLife106(std::string_view texte, std::int32_t taille_max) {
-    std::string_view reste = texte, ligne;
-    std::int32_t numero = 0;
-    if (std::string erreur = lisEnTeteLife(reste, numero, enTeteLife106); !erreur.empty()) {
-        return refus(std::move(erreur));
-    }
-    CellulesLife cellules;
-    while (ligneSuivante(reste, ligne)) {
-        ++numero;
-        sauteBlancs(ligne);
-        ligne = sansBlancsFinaux(ligne);
-        if (ligne.empty()) {
-            continue;
-        }
-        if (std::string erreur = lisLigneLife106(ligne, numero, taille_max, cellules);
-            !erreur.empty()) {
-            return refus(std::move(erreur));
-        }
-    }
-    return {motifDesCellules(FormatMotif::Life106, std::move(cellules)), {}};
+    return lisFichierLife(
+        texte, enTeteLife106, FormatMotif::Life106,
+        [taille_max](std::string_view ligne, std::int32_t numero, CellulesLife& cellules) {
+            return lisLigneLife106(ligne, numero, taille_max, cellules);
+        });
 }
 
 LectureMotif lisMotif(std::string_view texte, std::int32_t taille_max) {
