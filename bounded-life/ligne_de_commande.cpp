@@ -35,7 +35,7 @@ static bool existe(const char* chemin) {
 // it always has.
 static bool estUnMotif(const char* chemin) {
     const auto genre = genreDuFichier(chemin);
-    return genre == GenreFichier::MotifRLE || genre == GenreFichier::MotifTexteBrut;
+    return genre && *genre != GenreFichier::Niveau;
 }
 
 // Patterns are read up to the largest world; whether one fits the world in use is decided

@@ -78,14 +78,23 @@ inline constexpr char msgAide[] =
     "\n"
     "Chaque événement est tracé sur la sortie standard.\n";
 
-// ---- Pattern files (RLE and plain text), read by motifs.cpp ----
-// Names of the two formats, as the loaded line shows them.
+// ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motifs.cpp ----
+// Names of the formats, as the loaded line shows them.
 inline constexpr char nomFormatRLE[] = "RLE";
 inline constexpr char nomFormatTexteBrut[] = "texte brut";
+inline constexpr char nomFormatLife105[] = "Life 1.05";
+inline constexpr char nomFormatLife106[] = "Life 1.06";
 // Format, width, height, then the number of live cells.
 inline constexpr char msgMotifCharge[] = "Motif %s chargé : %d × %d, %d cellules vivantes\n";
 inline constexpr char msgMotifChargeUneCellule[] =
     "Motif %s chargé : %d × %d, %d cellule vivante\n";
+// Added to the loaded line, before its line feed, when the RLE rule names a surface: its width
+// and height.
+inline constexpr char msgSurfacePlan[] = " ; prévu pour un plan délimité de %d × %d";
+inline constexpr char msgSurfacePlanRectangle[] =
+    " ; prévu pour un plan délimité de %d × %d, il est chargé dans un monde carré";
+inline constexpr char msgSurfaceTore[] =
+    " ; prévu pour un tore de %d × %d, il est chargé dans un monde délimité par un mur";
 // Path, then the reason given by the system.
 inline constexpr char msgOuvertureMotif[] =
     "bounded-life: impossible d'ouvrir le motif '%s' : %s\n";
@@ -101,7 +110,7 @@ inline constexpr char msgMotifTropGrand[] =
 inline constexpr char msgRLESansEnTete[] =
     "ligne %d : en-tête RLE « x = largeur, y = hauteur » attendu";
 inline constexpr char msgRLETailleHorsLimites[] =
-    "ligne %d : taille « %s » × « %s » hors limites (de 1 à %d)";
+    "ligne %d : taille « %s » × « %s » hors limites (au plus %d)";
 inline constexpr char msgRLERegle[] =
     "ligne %d : règle « %s » refusée, seul le jeu de la vie (B3/S23) est lu";
 inline constexpr char msgRLECompteNul[] = "ligne %d : compte « %s » invalide, il vaut au moins 1";
@@ -115,4 +124,24 @@ inline constexpr char msgTexteRangeeTropLongue[] = "ligne %d : rangée de plus d
 inline constexpr char msgTexteTropDeRangees[] = "ligne %d : plus de %d rangées";
 inline constexpr char msgTexteVide[] = "ligne %d : aucune rangée de cellules";
 inline constexpr char msgCaractereInattendu[] = "ligne %d : caractère « %s » inattendu";
+// The rule, then for the second the largest side.
+inline constexpr char msgRLESurface[] =
+    "ligne %d : règle « %s » refusée, seules les surfaces « :Plargeur,hauteur » (plan délimité) "
+    "et « :Tlargeur,hauteur » (tore) sont lues";
+inline constexpr char msgRLESurfaceHorsLimites[] =
+    "ligne %d : règle « %s » refusée, les côtés de sa surface vont de 1 à %d";
+// Width and height of the pattern, then of the surface its rule names.
+inline constexpr char msgRLEMotifHorsSurface[] =
+    "ligne %d : le motif de %d × %d dépasse la surface de %d × %d de sa règle";
+// The header line that the two Life formats open with.
+inline constexpr char msgLifeSansEnTete[] = "ligne %d : en-tête « %s » attendu";
+inline constexpr char msgLifePosition[] = "ligne %d : « %s » n'est pas une position « #P x y »";
+inline constexpr char msgLifeCellule[] = "ligne %d : « %s » n'est pas une cellule « x y »";
+inline constexpr char msgLifeRangeeHorsLimites[] =
+    "ligne %d : une cellule de cette rangée tombe hors des coordonnées de 64 bits";
+inline constexpr char msgLifeCoordonneeTropGrande[] =
+    "ligne %d : coordonnée « %s » hors des entiers de 64 bits";
+// The cell's coordinates, then the largest width and height.
+inline constexpr char msgLifeTropEtendu[] =
+    "ligne %d : la cellule (%lld, %lld) étend le motif au-delà de %d × %d";
 // ---- end of pattern files ----

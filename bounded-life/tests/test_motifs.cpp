@@ -1,8 +1,10 @@
 // Tests of the pattern reader: what each format accepts and how it draws, the one-line refusal
-// of each kind of malformed file, the judgement of a file's kind by its content, the example
-// patterns shipped with the program, and the centring of a pattern in the world.
+// of each kind of malformed file, the judgement of a file's kind by its content, the surface an
+// RLE rule names, the example patterns shipped with the program and their loaded lines, and the
+// centring of a pattern in the world.
 #include "dossier_de_test.h"
 #include "grille_de_test.h"
+#include "ligne_de_commande.h"
 #include "messages.h"
 #include "motifs.h"
 
@@ -81,6 +83,37 @@ const CasValide casValides[] = {
      FormatMotif::RLE,
      {"OO"}},
     {"RLE en-tête précédé de blancs", "\n  x = 1, y = 1\no!", FormatMotif::RLE, {"O"}},
+    {"RLE #CXRLE et autres # avant l'en-tête",
+     "#CXRLE Pos=-1,-1 Gen=3\n\n#N Glider\n  #C indented\n#\nx = 3, y = 3, rule = B3/S23\n"
+     "bo$2bo$3o!",
+     FormatMotif::RLE, planeur},
+    {"RLE en-tête avec un champ de plus", "x = 3, y = 1, z = 2\n3o!", FormatMotif::RLE, {"OOO"}},
+    {"RLE en-tête avec des champs après la règle",
+     "x = 3, y = 3, rule = B3/S23, gen = 12, fps = 5\nbo$2bo$3o!", FormatMotif::RLE, planeur},
+    {"RLE en-tête x = 0, y = 0 mesuré sur les cellules", "x = 0, y = 0, rule = B3/S23\nbo$2bo$3o!",
+     FormatMotif::RLE, planeur},
+    {"RLE cellules mortes finales hors de la mesure",
+     "x = 0, y = 0\n2o3b$3b$!",
+     FormatMotif::RLE,
+     {"OO"}},
+    {"RLE largeur seule mesurée", "x = 0, y = 3\n$2o!", FormatMotif::RLE, {"..", "OO", ".."}},
+    {"RLE vide en x = 0, y = 0", "x = 0, y = 0, rule = B3/S23\n!", FormatMotif::RLE, {}},
+    {"RLE compte en fin de ligne", "x = 3, y = 1\n3\no!", FormatMotif::RLE, {"OOO"}},
+    {"RLE compte de $ coupé",
+     "x = 4, y = 3\n2o2\n$4o!",
+     FormatMotif::RLE,
+     {"OO..", "....", "OOOO"}},
+    {"RLE compte, blancs, saut de ligne puis symbole",
+     "x = 3, y = 1\n3 \r\n  o!",
+     FormatMotif::RLE,
+     {"OOO"}},
+    {"RLE texte sur les lignes après !",
+     "x = 2, y = 1\n2o!\n#C trailing comment\nx = 9, y = 9\n???",
+     FormatMotif::RLE,
+     {"OO"}},
+    {"RLE plan délimité", "x = 3, y = 3, rule = B3/S23:P8,6\nbo$2bo$3o!", FormatMotif::RLE,
+     planeur},
+    {"RLE tore", "x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!", FormatMotif::RLE, planeur},
     {"texte brut avec commentaires", "!Name: Glider\n!\n.O.\n..O\nOOO\n", FormatMotif::TexteBrut,
      planeur},
     {"texte brut étoiles", ".*.\n..*\n***", FormatMotif::TexteBrut, planeur},
@@ -92,6 +125,48 @@ const CasValide casValides[] = {
      "!c\r\n.O\r\nO.  \r\n",
      FormatMotif::TexteBrut,
      {".O", "O."}},
+    {"Life 1.05 un bloc", "#Life 1.05\n#D Glider\n#D moves\n#N\n#P -1 -1\n.*.\n..*\n***\n",
+     FormatMotif::Life105, planeur},
+    {"Life 1.05 blocs placés l'un par rapport à l'autre",
+     "#Life 1.05\n#P 0 0\n**\n#P 3 1\n*\n",
+     FormatMotif::Life105,
+     {"OO..", "...O"}},
+    {"Life 1.05 blocs dans le désordre",
+     "#Life 1.05\n#P 2 2\n*\n#P -1 0\n*\n",
+     FormatMotif::Life105,
+     {"O...", "....", "...O"}},
+    {"Life 1.05 blocs qui se recouvrent",
+     "#Life 1.05\n#P 0 0\n**\n#P 1 0\n**\n",
+     FormatMotif::Life105,
+     {"OOO"}},
+    {"Life 1.05 règle de Conway #R",
+     "#Life 1.05\n#R 23/3\n#P 0 0\n***\n",
+     FormatMotif::Life105,
+     {"OOO"}},
+    {"Life 1.05 rangées avant tout #P, rangée vide comprise",
+     "#Life 1.05\n*\n\n.*",
+     FormatMotif::Life105,
+     {"O.", "..", ".O"}},
+    {"Life 1.05 rangées mortes autour",
+     "#Life 1.05\n#P 5 5\n...\n.*.\n...\n",
+     FormatMotif::Life105,
+     {"O"}},
+    {"Life 1.05 fins de ligne Windows",
+     "\r\n#Life 1.05\r\n#P 0 0\r\n*.*  \r\n",
+     FormatMotif::Life105,
+     {"O.O"}},
+    {"Life 1.05 vide", "#Life 1.05\n#D nothing yet\n", FormatMotif::Life105, {}},
+    {"Life 1.06 planeur", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", FormatMotif::Life106, planeur},
+    {"Life 1.06 doublons, blancs et lignes #",
+     "#Life 1.06\n\n 2 3 \n2 3\n#D twice\n3\t3\r\n",
+     FormatMotif::Life106,
+     {"OO"}},
+    {"Life 1.06 aux deux bouts des entiers de 64 bits",
+     "#Life 1.06\n9223372036854775807 -9223372036854775808\n"
+     "9223372036854775806 -9223372036854775807\n",
+     FormatMotif::Life106,
+     {".O", "O."}},
+    {"Life 1.06 vide", "#Life 1.06\n", FormatMotif::Life106, {}},
 };
 
 TEST(LectureMotifs, LitChaqueFormeValide) {
@@ -129,10 +204,17 @@ const CasRefuse casRefuses[] = {
     {"RLE commentaires seuls", lisMotif, "#N Nothing\n#C here\n", attendu(msgRLESansEnTete, 3)},
     {"RLE en-tête sans y", lisMotif, "x = 3\n3o!", attendu(msgRLESansEnTete, 1)},
     {"RLE en-tête sans nombre", lisMotif, "x = , y = 3\n3o!", attendu(msgRLESansEnTete, 1)},
-    {"RLE en-tête avec reste", lisMotif, "x = 3, y = 1, z = 2\n3o!", attendu(msgRLESansEnTete, 1)},
+    {"RLE en-tête avec reste", lisMotif, "x = 3, y = 1 z\n3o!", attendu(msgRLESansEnTete, 1)},
+    {"RLE en-tête avec virgule finale", lisMotif, "x = 3, y = 1,\n3o!",
+     attendu(msgRLESansEnTete, 1)},
+    {"RLE largeur négative", lisMotif, "x = -3, y = 1\n3o!", attendu(msgRLESansEnTete, 1)},
+    {"RLE en-tête qui ne commence pas par x puis y", lisMotifRLE, "y = 1, x = 2\n2o!",
+     attendu(msgRLESansEnTete, 1)},
     {"RLE règle vide", lisMotif, "x = 3, y = 1, rule =\n3o!", attendu(msgRLESansEnTete, 1)},
-    {"RLE largeur nulle", lisMotif, "x = 0, y = 1\n!",
-     attendu(msgRLETailleHorsLimites, 1, "0", "1", tailleMax)},
+    {"RLE largeur mesurée au-delà de la limite", lisMotif, "x = 0, y = 1\n9o!",
+     attendu(msgTexteRangeeTropLongue, 2, tailleMax)},
+    {"RLE hauteur mesurée au-delà de la limite", lisMotif, "x = 1, y = 0\no$\n7$o!",
+     attendu(msgTexteTropDeRangees, 3, tailleMax)},
     {"RLE hauteur au-delà de la limite", lisMotif, "#C\nx = 8, y = 9\n!",
      attendu(msgRLETailleHorsLimites, 2, "8", "9", tailleMax)},
     {"RLE taille qui déborde", lisMotif, "x = 123456789012345678901234567890, y = 1\no!",
@@ -144,8 +226,35 @@ const CasRefuse casRefuses[] = {
     {"RLE compte nul", lisMotif, "x = 3, y = 1\n0o!", attendu(msgRLECompteNul, 2, "0")},
     {"RLE compte suivi d'un blanc", lisMotif, "x = 3, y = 1\n3 o!",
      attendu(msgRLECompteSeul, 2, "3")},
-    {"RLE compte en fin de ligne", lisMotif, "x = 3, y = 1\n3\no!",
+    {"RLE compte puis chiffres après un blanc", lisMotif, "x = 8, y = 1\n3 4o!",
      attendu(msgRLECompteSeul, 2, "3")},
+    {"RLE compte coupé suivi d'un caractère", lisMotif, "x = 3, y = 1\n3\n.o!",
+     attendu(msgRLECompteSeul, 3, "3")},
+    {"RLE compte en fin de texte", lisMotif, "x = 3, y = 1\no2", attendu(msgRLESansFin, 2)},
+    {"RLE autre règle avec surface", lisMotif, "x = 3, y = 1, rule = B36/S23:P40,40\n3o!",
+     attendu(msgRLERegle, 1, "B36/S23:P40,40")},
+    {"RLE bouteille de Klein", lisMotif, "x = 3, y = 1, rule = B3/S23:K8,8\n3o!",
+     attendu(msgRLESurface, 1, "B3/S23:K8,8")},
+    {"RLE tore décalé", lisMotif, "x = 3, y = 1, rule = B3/S23:T8+2,8\n3o!",
+     attendu(msgRLESurface, 1, "B3/S23:T8+2,8")},
+    {"RLE surface sans hauteur", lisMotif, "x = 3, y = 1, rule = B3/S23:P8\n3o!",
+     attendu(msgRLESurface, 1, "B3/S23:P8")},
+    {"RLE surface illimitée d'un côté", lisMotif, "x = 3, y = 1, rule = B3/S23:P0,8\n3o!",
+     attendu(msgRLESurface, 1, "B3/S23:P0,8")},
+    {"RLE surface vide après les deux-points", lisMotif, "x = 3, y = 1, rule = B3/S23:\n3o!",
+     attendu(msgRLESurface, 1, "B3/S23:")},
+    {"RLE surface inconnue devant un autre champ", lisMotif,
+     "x = 3, y = 1, rule = B3/S23:Q3,3, gen = 1\n3o!", attendu(msgRLESurface, 1, "B3/S23:Q3,3")},
+    {"RLE plan plus grand que le monde le plus grand", lisMotif,
+     "x = 3, y = 1, rule = B3/S23:P9,8\n3o!",
+     attendu(msgRLESurfaceHorsLimites, 1, "B3/S23:P9,8", tailleMax)},
+    {"RLE tore au-delà des entiers de 32 bits", lisMotif,
+     "x = 3, y = 1, rule = B3/S23:T2147483648,2\n3o!",
+     attendu(msgRLESurfaceHorsLimites, 1, "B3/S23:T2147483648,2", 2147483647)},
+    {"RLE motif plus large que son plan", lisMotif, "#C\nx = 5, y = 1, rule = B3/S23:P4,4\n5o!",
+     attendu(msgRLEMotifHorsSurface, 2, 5, 1, 4, 4)},
+    {"RLE motif mesuré plus grand que son tore", lisMotif,
+     "x = 0, y = 0, rule = B3/S23:T2,2\no$o$o!", attendu(msgRLEMotifHorsSurface, 1, 1, 3, 2, 2)},
     {"RLE rangée plus large que l'en-tête", lisMotif, "x = 2, y = 2\n2o$\nb2o!",
      attendu(msgRLERangeeTropLongue, 3, 2, 2)},
     {"RLE rangée morte trop large", lisMotif, "x = 2, y = 1\n3b!",
@@ -170,6 +279,54 @@ const CasRefuse casRefuses[] = {
      attendu(msgTexteRangeeTropLongue, 2, tailleMax)},
     {"texte brut trop de rangées", lisMotif, "O\n\n\n\n\n\n\n\nO",
      attendu(msgTexteTropDeRangees, 9, tailleMax)},
+    {"Life 1.05 vide", lisMotifLife105, "", attendu(msgLifeSansEnTete, 1, "#Life 1.05")},
+    {"Life 1.05 sans en-tête", lisMotifLife105, "#P 0 0\n*",
+     attendu(msgLifeSansEnTete, 1, "#Life 1.05")},
+    {"Life 1.05 autre règle", lisMotif, "#Life 1.05\n#R 23/36\n*",
+     attendu(msgRLERegle, 2, "23/36")},
+    {"Life 1.05 règle vide", lisMotif, "#Life 1.05\n#R\n*", attendu(msgRLERegle, 2, "")},
+    {"Life 1.05 position sans y", lisMotif, "#Life 1.05\n#P 1\n*",
+     attendu(msgLifePosition, 2, "#P 1")},
+    {"Life 1.05 position de trois nombres", lisMotif, "#Life 1.05\n#P 1 2 3\n*",
+     attendu(msgLifePosition, 2, "#P 1 2 3")},
+    {"Life 1.05 position qui n'est pas un nombre", lisMotif, "#Life 1.05\n#D\n#P a 0\n*",
+     attendu(msgLifePosition, 3, "#P a 0")},
+    {"Life 1.05 position hors des entiers de 64 bits", lisMotif,
+     "#Life 1.05\n#P 0 99999999999999999999\n*",
+     attendu(msgLifeCoordonneeTropGrande, 2, "99999999999999999999")},
+    {"Life 1.05 caractère O", lisMotif, "#Life 1.05\n#P 0 0\n.O.\n",
+     attendu(msgCaractereInattendu, 3, "O")},
+    {"Life 1.05 blanc en tête de rangée", lisMotif, "#Life 1.05\n *\n",
+     attendu(msgCaractereInattendu, 2, " ")},
+    {"Life 1.05 rangée trop longue", lisMotif, "#Life 1.05\n.........",
+     attendu(msgTexteRangeeTropLongue, 2, tailleMax)},
+    {"Life 1.05 blocs trop écartés", lisMotif, "#Life 1.05\n#P 0 0\n*\n#P 8 0\n*",
+     attendu(msgLifeTropEtendu, 5, 8LL, 0LL, tailleMax, tailleMax)},
+    {"Life 1.05 rangées trop nombreuses", lisMotif, "#Life 1.05\n*\n\n\n\n\n\n\n\n*",
+     attendu(msgLifeTropEtendu, 10, 0LL, 8LL, tailleMax, tailleMax)},
+    {"Life 1.05 colonne au-delà des entiers de 64 bits", lisMotif,
+     "#Life 1.05\n#P 9223372036854775807 0\n*\n.*", attendu(msgLifeRangeeHorsLimites, 4)},
+    {"Life 1.05 rangée au-delà des entiers de 64 bits", lisMotif,
+     "#Life 1.05\n#P 0 9223372036854775807\n*\n*", attendu(msgLifeRangeeHorsLimites, 4)},
+    {"Life 1.06 vide", lisMotifLife106, "", attendu(msgLifeSansEnTete, 1, "#Life 1.06")},
+    {"Life 1.06 sans en-tête", lisMotifLife106, "\n0 0\n",
+     attendu(msgLifeSansEnTete, 2, "#Life 1.06")},
+    {"Life 1.06 autre règle", lisMotif, "#Life 1.06\n#R 34/34\n0 0",
+     attendu(msgRLERegle, 2, "34/34")},
+    {"Life 1.06 un seul nombre", lisMotif, "#Life 1.06\n0 0\n1\n", attendu(msgLifeCellule, 3, "1")},
+    {"Life 1.06 trois nombres", lisMotif, "#Life 1.06\n1 2 3", attendu(msgLifeCellule, 2, "1 2 3")},
+    {"Life 1.06 lettre", lisMotif, "#Life 1.06\n1 x", attendu(msgLifeCellule, 2, "1 x")},
+    {"Life 1.06 nombre décimal", lisMotif, "#Life 1.06\n1.5 2",
+     attendu(msgLifeCellule, 2, "1.5 2")},
+    {"Life 1.06 signe +", lisMotif, "#Life 1.06\n+1 2", attendu(msgLifeCellule, 2, "+1 2")},
+    {"Life 1.06 coordonnée hors des entiers de 64 bits", lisMotif,
+     "#Life 1.06\n0 0\n-9223372036854775809 0",
+     attendu(msgLifeCoordonneeTropGrande, 3, "-9223372036854775809")},
+    {"Life 1.06 cellules trop écartées", lisMotif, "#Life 1.06\n0 0\n0 -8",
+     attendu(msgLifeTropEtendu, 3, 0LL, -8LL, tailleMax, tailleMax)},
+    {"Life 1.06 cellules aux deux bouts des entiers de 64 bits", lisMotif,
+     "#Life 1.06\n-9223372036854775808 0\n9223372036854775807 0",
+     attendu(msgLifeTropEtendu, 3, 9223372036854775807LL, 0LL, tailleMax, tailleMax)},
 };
 
 TEST(LectureMotifs, RefuseChaqueFauteParUneLigneQuiLaSitue) {
@@ -179,6 +336,13 @@ TEST(LectureMotifs, RefuseChaqueFauteParUneLigneQuiLaSitue) {
         EXPECT_FALSE(lecture.motif);
         EXPECT_EQ(lecture.erreur, cas.erreur);
     }
+}
+
+// An editor that wraps its lines at a fixed width may cut a count between two of its digits.
+TEST(LectureMotifs, JointLesChiffresDUnCompteCoupeEnFinDeLigne) {
+    const LectureMotif lecture = lisMotif("x = 12, y = 2\no1\n$1\n2o!", 20);
+    ASSERT_TRUE(lecture.motif) << lecture.erreur;
+    EXPECT_EQ(dessin(*lecture.motif), (std::vector<std::string>{"O...........", "OOOOOOOOOOOO"}));
 }
 
 TEST(LectureMotifs, AccepteUnMotifDeLaTailleLimite) {
@@ -205,10 +369,67 @@ TEST(GenreDeFichier, SeDecideSurLeContenu) {
         {"3abc\n", GenreFichier::MotifTexteBrut},
         {"-\n", GenreFichier::MotifTexteBrut},
         {"#C\n3 o\n", GenreFichier::MotifTexteBrut},
+        {"#CXRLE Pos=0,0\nx = 0, y = 0\n!", GenreFichier::MotifRLE},
+        {"#Life 1.05\n#D Glider\n#P -1 -1\n.*.\n", GenreFichier::MotifLife105},
+        {"\n  #Life 1.06  \r\n0 -1\n", GenreFichier::MotifLife106},
+        {"#Life 1.06\n", GenreFichier::MotifLife106},
+        {"12 #Life 1.06\n", GenreFichier::Niveau},
+        {"#D\n#Life 1.05\n*\n", GenreFichier::MotifTexteBrut},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.contenu);
         EXPECT_EQ(genreFichier(c.contenu), c.genre);
+    }
+}
+
+// The surface the rule names, the side of the world that the pattern gets when it is named
+// alone, and its loaded line, all worked out by hand: a plane gives its longer side unless the
+// initial 20 is larger, while any other pattern gets its own side plus two dead cells each way.
+TEST(Surfaces, LaRegleDitLePlanOuLeToreEtLeMondeQuiSuit) {
+    const struct {
+        const char* texte;
+        GenreSurface genre;
+        std::int32_t largeur;
+        std::int32_t hauteur;
+        std::int32_t monde;
+        const char* ligne;
+    } cas[] = {
+        {"x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!", GenreSurface::Illimitee, 0, 0, 20,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes\n"},
+        {"x = 3, y = 3, rule = B3/S23:P40,40\nbo$2bo$3o!", GenreSurface::Plan, 40, 40, 40,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un plan délimité de 40 × "
+         "40\n"},
+        {"x = 3, y = 3, rule = b3/s23:p25,25\nbo$2bo$3o!", GenreSurface::Plan, 25, 25, 25,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un plan délimité de 25 × "
+         "25\n"},
+        {"x = 3, y = 3, rule = B3/S23:P10,10\nbo$2bo$3o!", GenreSurface::Plan, 10, 10, 20,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un plan délimité de 10 × "
+         "10\n"},
+        {"x = 1, y = 1, rule = B3/S23:P50,30\no!", GenreSurface::Plan, 50, 30, 50,
+         "Motif RLE chargé : 1 × 1, 1 cellule vivante ; prévu pour un plan délimité de 50 × 30, il "
+         "est chargé dans un monde carré\n"},
+        {"x = 2, y = 2, rule = B3/S23:P2,2\n2o$2o!", GenreSurface::Plan, 2, 2, 20,
+         "Motif RLE chargé : 2 × 2, 4 cellules vivantes ; prévu pour un plan délimité de 2 × 2\n"},
+        {"x = 4096, y = 1, rule = B3/S23:P4096,4096\no!", GenreSurface::Plan, 4096, 4096, 4096,
+         "Motif RLE chargé : 4096 × 1, 1 cellule vivante ; prévu pour un plan délimité de 4096 × "
+         "4096\n"},
+        {"x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!", GenreSurface::Tore, 72, 48, 20,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un tore de 72 × 48, il est "
+         "chargé dans un monde délimité par un mur\n"},
+        {"x = 30, y = 1, rule = 23/3:T100,100\n30o!", GenreSurface::Tore, 100, 100, 34,
+         "Motif RLE chargé : 30 × 1, 30 cellules vivantes ; prévu pour un tore de 100 × 100, il "
+         "est "
+         "chargé dans un monde délimité par un mur\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const LectureMotif lecture = lisMotif(c.texte, 4096);
+        ASSERT_TRUE(lecture.motif) << lecture.erreur;
+        EXPECT_EQ(lecture.motif->surface.genre, c.genre);
+        EXPECT_EQ(lecture.motif->surface.largeur, c.largeur);
+        EXPECT_EQ(lecture.motif->surface.hauteur, c.hauteur);
+        EXPECT_EQ(tailleMondePourMotif(*lecture.motif), c.monde);
+        EXPECT_EQ(messageMotifCharge(*lecture.motif), c.ligne);
     }
 }
 
@@ -253,6 +474,77 @@ TEST(Exemples, SontReconnusCommeMotifs) {
         EXPECT_EQ(genreDuFichier(cheminExemple(exemple.nom, ".cells").c_str()),
                   GenreFichier::MotifTexteBrut);
     }
+    EXPECT_EQ(genreDuFichier(cheminExemple("gosper-gun-1.05", ".lif").c_str()),
+              GenreFichier::MotifLife105);
+    EXPECT_EQ(genreDuFichier(cheminExemple("acorn-1.06", ".lif").c_str()),
+              GenreFichier::MotifLife106);
+    EXPECT_EQ(genreDuFichier(cheminExemple("glider-walled-40", ".rle").c_str()),
+              GenreFichier::MotifRLE);
+    EXPECT_EQ(genreDuFichier(cheminExemple("lwss-torus-72x48", ".rle").c_str()),
+              GenreFichier::MotifRLE);
+}
+
+// Every example's loaded line, its three figures counted on the pattern's known shape: the gun
+// is 36 × 9 with 36 cells, the acorn 7 × 3 with 7, the pulsar 13 × 13 with 4 × 12.
+TEST(Exemples, LaLigneDeChargementDonneLesChiffresDuMotif) {
+    const struct {
+        const char* fichier;
+        const char* ligne;
+    } cas[] = {
+        {"glider.rle", "Motif RLE chargé : 3 × 3, 5 cellules vivantes\n"},
+        {"glider.cells", "Motif texte brut chargé : 3 × 3, 5 cellules vivantes\n"},
+        {"lwss.rle", "Motif RLE chargé : 5 × 4, 9 cellules vivantes\n"},
+        {"lwss.cells", "Motif texte brut chargé : 5 × 4, 9 cellules vivantes\n"},
+        {"pulsar.rle", "Motif RLE chargé : 13 × 13, 48 cellules vivantes\n"},
+        {"pulsar.cells", "Motif texte brut chargé : 13 × 13, 48 cellules vivantes\n"},
+        {"pentadecathlon.rle", "Motif RLE chargé : 10 × 3, 12 cellules vivantes\n"},
+        {"pentadecathlon.cells", "Motif texte brut chargé : 10 × 3, 12 cellules vivantes\n"},
+        {"r-pentomino.rle", "Motif RLE chargé : 3 × 3, 5 cellules vivantes\n"},
+        {"r-pentomino.cells", "Motif texte brut chargé : 3 × 3, 5 cellules vivantes\n"},
+        {"acorn.rle", "Motif RLE chargé : 7 × 3, 7 cellules vivantes\n"},
+        {"acorn.cells", "Motif texte brut chargé : 7 × 3, 7 cellules vivantes\n"},
+        {"gosper-gun.rle", "Motif RLE chargé : 36 × 9, 36 cellules vivantes\n"},
+        {"gosper-gun.cells", "Motif texte brut chargé : 36 × 9, 36 cellules vivantes\n"},
+        {"gosper-gun-1.05.lif", "Motif Life 1.05 chargé : 36 × 9, 36 cellules vivantes\n"},
+        {"acorn-1.06.lif", "Motif Life 1.06 chargé : 7 × 3, 7 cellules vivantes\n"},
+        {"glider-walled-40.rle", "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un "
+                                 "plan délimité de 40 × 40\n"},
+        {"lwss-torus-72x48.rle", "Motif RLE chargé : 5 × 4, 9 cellules vivantes ; prévu pour un "
+                                 "tore de 72 × 48, il est chargé dans un monde délimité par un "
+                                 "mur\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const std::string chemin = std::string(GOL_EXAMPLES_DIR) + "/" + c.fichier;
+        const LectureMotif lecture = chargeMotif(chemin.c_str(), 4096);
+        ASSERT_TRUE(lecture.motif) << lecture.erreur;
+        EXPECT_EQ(messageMotifCharge(*lecture.motif), c.ligne);
+    }
+}
+
+// The Life files hold the same shapes as the RLE ones, drawn from coordinates of their own:
+// blocks around the gun's centre, cells around the acorn's.
+TEST(Exemples, LesFichiersLifeDonnentLesMemesMotifsQueLeRLE) {
+    const struct {
+        const char* life;
+        const char* rle;
+        FormatMotif format;
+    } cas[] = {
+        {"gosper-gun-1.05", "gosper-gun", FormatMotif::Life105},
+        {"acorn-1.06", "acorn", FormatMotif::Life106},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.life);
+        const LectureMotif life = chargeMotif(cheminExemple(c.life, ".lif").c_str(), 4096);
+        const LectureMotif rle = chargeMotif(cheminExemple(c.rle, ".rle").c_str(), 4096);
+        ASSERT_TRUE(life.motif) << life.erreur;
+        ASSERT_TRUE(rle.motif) << rle.erreur;
+        EXPECT_EQ(life.motif->format, c.format);
+        EXPECT_EQ(dessin(*life.motif), dessin(*rle.motif));
+    }
+    const LectureMotif gland = chargeMotif(cheminExemple("acorn-1.06", ".lif").c_str(), 4096);
+    ASSERT_TRUE(gland.motif);
+    EXPECT_EQ(dessin(*gland.motif), (std::vector<std::string>{".O.....", "...O...", "OO..OOO"}));
 }
 
 class FichierMotif : public DossierDeTest {};
@@ -343,10 +635,64 @@ TEST(Placement, TailleDuMondeLaissantDeuxCellulesMortesAutour) {
 }
 
 TEST(Messages, LaLigneDeChargementDitFormatTailleEtPopulation) {
-    const Motif planeurRLE = *lisMotif("x = 3, y = 3\nbo$2bo$3o!", 20).motif;
-    EXPECT_EQ(messageMotifCharge(planeurRLE), "Motif RLE chargé : 3 × 3, 5 cellules vivantes\n");
-    const Motif point = *lisMotif("!c\n.\n.O", 20).motif;
-    EXPECT_EQ(messageMotifCharge(point), "Motif texte brut chargé : 2 × 2, 1 cellule vivante\n");
+    const struct {
+        const char* texte;
+        const char* ligne;
+    } cas[] = {
+        {"x = 3, y = 3\nbo$2bo$3o!", "Motif RLE chargé : 3 × 3, 5 cellules vivantes\n"},
+        {"!c\n.\n.O", "Motif texte brut chargé : 2 × 2, 1 cellule vivante\n"},
+        {"x = 0, y = 0\n!", "Motif RLE chargé : 0 × 0, 0 cellule vivante\n"},
+        {"#Life 1.05\n#P 10 -4\n*...*\n#P 10 0\n*\n",
+         "Motif Life 1.05 chargé : 5 × 5, 3 cellules vivantes\n"},
+        {"#Life 1.06\n-5 7\n-5 7\n-1 7\n", "Motif Life 1.06 chargé : 5 × 1, 2 cellules vivantes\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const LectureMotif lecture = lisMotif(c.texte, 20);
+        ASSERT_TRUE(lecture.motif) << lecture.erreur;
+        EXPECT_EQ(messageMotifCharge(*lecture.motif), c.ligne);
+    }
+}
+
+// A file named alone on the command line: a walled plane brings its own world's side, and the
+// Life formats are read as patterns in both forms of the command line.
+class LigneDeCommandeMotif : public DossierDeTest {};
+
+TEST_F(LigneDeCommandeMotif, LeFichierSeulOuAvecUneTailleDonneLeMonde) {
+    const struct {
+        const char* nom;
+        const char* contenu;
+        const char* taille; // the size argument, or none for the file alone
+        std::int32_t monde;
+        std::int32_t largeur;
+        std::int32_t hauteur;
+    } cas[] = {
+        {"plan.rle", "x = 3, y = 3, rule = B3/S23:P40,40\nbo$2bo$3o!", nullptr, 40, 3, 3},
+        {"plan-rect.rle", "x = 3, y = 3, rule = B3/S23:P30,60\nbo$2bo$3o!", nullptr, 60, 3, 3},
+        {"tore.rle", "x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!", nullptr, 20, 3, 3},
+        {"plan-30.rle", "x = 3, y = 3, rule = B3/S23:P40,40\nbo$2bo$3o!", "30", 30, 3, 3},
+        {"gun.lif", "#Life 1.05\n#P -20 0\n*\n#P 20 0\n*\n", nullptr, 45, 41, 1},
+        {"gun-30.lif", "#Life 1.05\n#P -1 -1\n.*.\n..*\n***\n", "30", 30, 3, 3},
+        {"far.lif", "#Life 1.06\n-4000000000 9\n-4000000000 30\n", nullptr, 26, 1, 22},
+        {"far-25.lif", "#Life 1.06\n7 7\n", "25", 25, 1, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string chemin = ecrit(c.nom, c.contenu);
+        std::vector<const char*> argv = {"bounded-life"};
+        if (c.taille != nullptr)
+            argv.push_back(c.taille);
+        argv.push_back(chemin.c_str());
+        testing::internal::CaptureStderr();
+        const auto commande = lisLigneDeCommande(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(commande.has_value());
+        EXPECT_EQ(commande->tailleMonde, c.monde);
+        EXPECT_EQ(commande->niveau, nullptr);
+        ASSERT_TRUE(commande->motif.has_value());
+        EXPECT_EQ(commande->motif->largeur, c.largeur);
+        EXPECT_EQ(commande->motif->hauteur, c.hauteur);
+    }
 }
 
 } // namespace
