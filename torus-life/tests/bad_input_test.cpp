@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -101,66 +102,88 @@ TEST_F(BadInput, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
     startDisplay(W, H);
     if (IsSkipped())
         return;
-    const std::string earlier = "an earlier map\n";
     struct Case {
         const char* name;
-        void (*prepare)(const fs::path& dir, const std::string& earlier);
+        void (*prepare)(const fs::path& mapFile);
         const char* reason;
-        bool keepsEarlierFile;
+        bool (*kept)(const fs::path& mapFile);
     };
     const Case cases[] = {
-        {"a folder named map.txt",
-         [](const fs::path& d, const std::string&) { fs::create_directory(d / texts::mapFile); },
-         "Is a directory", false},
-        {"an existing map.txt whose new copy cannot be made",
-         [](const fs::path& d, const std::string& text) {
-             std::ofstream(d / texts::mapFile) << text;
-             fs::create_directory(d / (std::string(texts::mapFile) + ".tmp"));
-         },
-         "Is a directory", true},
+        {"a folder named map.txt", [](const fs::path& f) { fs::create_directory(f); },
+         "Is a directory", [](const fs::path& f) { return fs::is_directory(f); }},
+        // Opening it for writing would wait for a reader that never comes.
+        {"a FIFO named map.txt", [](const fs::path& f) { mkfifo(f.c_str(), 0666); },
+         texts::notAFile, [](const fs::path& f) { return fs::is_fifo(f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directory(dir);
-        c.prepare(dir, earlier);
+        c.prepare(dir / texts::mapFile);
         e2e::Process& p = start();
         playOneCell();
         ASSERT_TRUE(key("s"));
         ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
         EXPECT_EQ(p.out, std::string(texts::saveFailed) + c.reason + "\n");
         quitWithX(p);
-        if (c.keepsEarlierFile)
-            EXPECT_EQ(scratch::readFile(dir / texts::mapFile), earlier);
-        else
-            EXPECT_TRUE(fs::is_directory(dir / texts::mapFile));
+        EXPECT_TRUE(c.kept(dir / texts::mapFile));
     }
 }
 
 // Permission bits do not stop root, so as root the program is run as the unprivileged user
-// "nobody", for whom the read-only folder is read-only.
+// "nobody", for whom they hold. Empty when that cannot be done (the test is then skipped).
+std::vector<std::string> asUser() {
+    if (geteuid() != 0)
+        return {};
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
 TEST_F(BadInput, AReadOnlyFolderRefusesTheSaveAndKeepsTheEarlierMap) {
     startDisplay(W, H);
     if (IsSkipped())
         return;
-    std::vector<std::string> before;
-    if (geteuid() == 0) {
-        if (access("/usr/bin/setpriv", X_OK) != 0)
-            GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
-        before = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    }
+    if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
     const std::string earlier = "1 1 \n1 1 \n";
     std::ofstream(dir / texts::mapFile) << earlier;
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    e2e::Process& p = start(before);
+    e2e::Process& p = start(asUser());
     playOneCell();
     ASSERT_TRUE(key("s"));
     ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
     EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
     quitWithX(p);
     EXPECT_EQ(scratch::readFile(dir / texts::mapFile), earlier);
+}
+
+// A map.txt its user has made read-only, in the user's own folder, is refused as a plain open
+// would refuse it: the file keeps its bytes and its mode, and no file is left beside it.
+TEST_F(BadInput, AReadOnlyMapTxtIsRefusedAndKeepsItsBytesAndMode) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
+    const std::string earlier = "1 1 \n1 1 \n";
+    const fs::path file = dir / texts::mapFile;
+    std::ofstream(file) << earlier;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    }
+    e2e::Process& p = start(asUser());
+    playOneCell();
+    ASSERT_TRUE(key("s"));
+    ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
+    EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
+    quitWithX(p);
+    EXPECT_EQ(scratch::readFile(file), earlier);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
 }
 
 // However the session ends, the program goes through its normal shutdown with status 0.
