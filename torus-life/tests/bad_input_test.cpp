@@ -3,6 +3,7 @@
 // be written, and the ways a session can be cut short. Each row checks the message, the exit
 // status and what is kept. The README's "Bad input" section lists the same rows.
 #include "desktop.h"
+#include "lone_binary.h"
 #include "scratch_files.h"
 #include "texts.h"
 
@@ -38,14 +39,20 @@ class BadInput : public e2e::DesktopTest {
     }
 
     e2e::Process& start(const std::vector<std::string>& before = {}) {
+        return startBinary(TORUS_LIFE_BINARY, before);
+    }
+    e2e::Process& startBinary(const std::string& binary,
+                              const std::vector<std::string>& before = {}) {
         std::vector<std::string> argv = before;
-        argv.push_back(TORUS_LIFE_BINARY);
+        argv.push_back(binary);
         e2e::Process& p = track(e2e::spawn(argv, displayName, dir.string()));
         EXPECT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
         return p;
     }
 
     bool key(const std::string& name) { return xdotool({"key", name}); }
+
+    static fs::path builtRes() { return fs::path(TORUS_LIFE_BINARY).parent_path() / texts::resDir; }
 
     // Starts the game at the menu's size 20 (54-pixel cells from x = 420) and toggles one cell,
     // which proves the game is being played. Keys reach the program only once it draws, so each
@@ -74,25 +81,88 @@ class BadInput : public e2e::DesktopTest {
     fs::path dir;
 };
 
-// Each file alone is missing from a working copy of Res/: the program names it on standard
-// output, goes on without it, plays and ends normally.
+// Each file alone is missing from a working copy of Res/, and from beside the copy of the
+// program that runs: the program names it on standard output, goes on without it, plays and
+// ends normally.
 TEST_F(BadInput, EachMissingResourceIsNamedAndTheGameStillPlays) {
+    if (lone::installedResExists())
+        GTEST_SKIP() << "an installed Res/ would stand in for the missing files";
     startDisplay(W, H);
     if (IsSkipped())
         return;
-    const fs::path built = fs::path(TORUS_LIFE_BINARY).parent_path() / texts::resDir;
+    const std::string binary = lone::binary(dir);
+    ASSERT_FALSE(binary.empty());
     for (const char* file : {texts::titleImage, texts::playButtonImage, texts::columnImage,
                              texts::backgroundImage, texts::fontFile}) {
         SCOPED_TRACE(file);
         fs::remove_all(dir / texts::resDir);
-        fs::copy(built, dir / texts::resDir);
+        fs::copy(builtRes(), dir / texts::resDir);
         fs::remove(dir / file);
-        e2e::Process& p = start();
+        e2e::Process& p = startBinary(binary);
         playOneCell();
         quitWithX(p);
         const std::string line = std::string(texts::loadFailed) + file + ": ";
         EXPECT_EQ(p.out.rfind(line, 0), 0u) << p.out;
         EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), 1) << p.out;
+    }
+}
+
+// The standard PNG checksum, so that a made-up header is one a decoder believes.
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A PNG whose header claims `side` x `side` pixels of RGBA, with no pixel data behind it.
+std::string pngClaiming(uint32_t side) {
+    const std::string ihdr =
+        "IHDR" + bigEndian(side) + bigEndian(side) + std::string("\x08\x06\0\0\0", 5);
+    const std::string iend = "IEND";
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + ihdr + bigEndian(crc32(ihdr)) +
+           bigEndian(0) + iend + bigEndian(crc32(iend));
+}
+
+// What the working directory's Res/ holds under an image's name may be anything: each is named
+// with its reason, the program does not wait on it or decode it, plays and ends normally.
+TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& file);
+        std::string reason;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0666); }, texts::notAFile},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, texts::notAFile},
+        {"a header claiming 65535 x 65535 pixels",
+         [](const fs::path& f) { scratch::writeFile(f, pngClaiming(65535)); },
+         "the image is 65535 x 65535 pixels, more than 16384 a side"},
+        {"a header claiming 16385 x 16385 pixels",
+         [](const fs::path& f) { scratch::writeFile(f, pngClaiming(16385)); },
+         "the image is 16385 x 16385 pixels, more than 16384 a side"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / texts::resDir);
+        fs::copy(builtRes(), dir / texts::resDir);
+        fs::remove(dir / texts::titleImage);
+        c.make(dir / texts::titleImage);
+        e2e::Process& p = start();
+        playOneCell();
+        quitWithX(p);
+        EXPECT_EQ(p.out,
+                  std::string(texts::loadFailed) + texts::titleImage + ": " + c.reason + "\n");
     }
 }
 

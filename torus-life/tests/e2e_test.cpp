@@ -1,12 +1,15 @@
 // torus-life as a user meets it: the real binary, full screen on a 1920 x 1080 Xvfb display,
 // driven by xdotool key presses and clicks, watched through screenshots and its output.
 #include "desktop.h"
+#include "lone_binary.h"
 #include "picture.h"
 #include "scratch_files.h"
 #include "texts.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,13 +139,20 @@ TEST_F(TorusLife, MenuSizeGliderStepsSaveStillLifeAndQuit) {
     EXPECT_EQ(p.out, std::string(texts::savedMap) + "\n");
 }
 
+// Started from a copy with no Res/ beside it, in a folder whose Res/ is empty: every file is
+// named, and the program still runs.
 TEST_F(TorusLife, MissingFilesAreNamedAndTheProgramStillRuns) {
+    if (lone::installedResExists())
+        GTEST_SKIP() << "an installed Res/ would stand in for the missing files";
     startDisplay(W, H);
     if (IsSkipped())
         return;
     makeWorkingDirectory();
     fs::create_directory(dir / texts::resDir);
-    e2e::Process& p = start();
+    const std::string binary = lone::binary(dir);
+    ASSERT_FALSE(binary.empty());
+    e2e::Process& p = track(e2e::spawn({binary}, displayName, dir.string()));
+    ASSERT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
 
     const auto blank = [](const e2e::Image& s) {
         for (int y = 0; y < H; y += 7)
@@ -174,21 +184,95 @@ TEST_F(TorusLife, MissingFilesAreNamedAndTheProgramStillRuns) {
             << missing[i];
 }
 
-// Needs no display at all: there is none to be had.
-TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
-    e2e::Process p =
-        e2e::spawn({TORUS_LIFE_BINARY}, ":no-such-display", "", {"SDL_VIDEODRIVER=x11"});
+// A working directory's Res/ that holds only a title of the user's own: that title is shown,
+// and the button and the font come from the Res/ beside the program.
+TEST_F(TorusLife, FilesMissingFromTheWorkingResAreTakenFromTheProgramsOwn) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    fs::create_directory(dir / texts::resDir);
+    SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(own, nullptr);
+    SDL_FillRect(own, nullptr, SDL_MapRGB(own->format, 255, 0, 0));
+    ASSERT_EQ(IMG_SavePNG(own, (dir / texts::titleImage).c_str()), 0);
+    SDL_FreeSurface(own);
+    e2e::Process& p = start();
+
+    // The title, 40 x 20, ends on the middle line; the button, half of 200 x 96, starts one
+    // title height below it; the number is written in the font.
+    const auto complete = [](const e2e::Image& s) {
+        return s.at(W / 2, H / 2 - 10) == e2e::rgb(255, 0, 0) && s.at(W / 2, H / 2 + 10) == white &&
+               s.at(W / 2 - 45, H / 2 + 20 + 24) != white && blackIn(s, 900, 820, 1020, 900) > 50;
+    };
+    const e2e::Image menu = waitForScreen(complete);
+    EXPECT_TRUE(complete(menu));
+    ASSERT_TRUE(key("x"));
     ASSERT_TRUE(e2e::waitForExit(p));
-    EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
-    EXPECT_EQ(p.out, texts::videoFailed);
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+    EXPECT_EQ(p.out, "") << "nothing is missing";
+}
+
+// No display to be had: DISPLAY unset, or naming a display where no server listens, as a user
+// meets it with SDL's own choice of driver, and with the X11 driver asked for. The program does
+// not fall back on a driver that shows nothing.
+TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
+    int dead = 900;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(dead)))
+        ++dead;
+    const std::string deadDisplay = ":" + std::to_string(dead);
+    const struct {
+        const char* name;
+        std::vector<std::string> argv;
+        std::string display;
+        std::vector<std::string> env;
+    } cases[] = {
+        {"DISPLAY unset", {"/usr/bin/env", "-u", "DISPLAY", TORUS_LIFE_BINARY}, "", {}},
+        {"DISPLAY naming a dead display", {TORUS_LIFE_BINARY}, deadDisplay, {}},
+        {"the X11 driver asked for",
+         {TORUS_LIFE_BINARY},
+         ":no-such-display",
+         {"SDL_VIDEODRIVER=x11"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Process p = e2e::spawn(c.argv, c.display, "", c.env);
+        ASSERT_TRUE(e2e::waitForExit(p, 5000)) << "still running: it found a display to hide in";
+        EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
+        EXPECT_EQ(p.out, texts::videoFailed);
+    }
+}
+
+// A driver that shows nothing is used when SDL_VIDEODRIVER asks for it: the program sets up its
+// screen there (its missing files say so) and ends normally on SIGTERM.
+TEST(TorusLifeSetUp, AHeadlessDriverRunsWhenAskedFor) {
+    if (lone::installedResExists())
+        GTEST_SKIP() << "an installed Res/ would stand in for the missing files";
+    const fs::path dir = scratch::makeDir("torus-headless");
+    ASSERT_FALSE(dir.empty());
+    const std::string binary = lone::binary(dir);
+    ASSERT_FALSE(binary.empty());
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        e2e::Process p =
+            e2e::spawn({"/usr/bin/env", "-u", "DISPLAY", binary}, "", dir.string(),
+                       {std::string("SDL_VIDEODRIVER=") + driver, "SDL_RENDER_DRIVER=software"});
+        const std::string last = std::string(texts::loadFailed) + texts::backgroundImage;
+        EXPECT_TRUE(e2e::waitForOutput(p, last)) << p.out << p.err;
+        e2e::sendSignal(p, SIGTERM);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.out << p.err;
+    }
+    fs::remove_all(dir);
 }
 
 // --help and --version answer on standard output before any screen is set up.
 TEST(TorusLifeOptions, HelpAndVersionAreWrittenWithoutAScreen) {
     const struct {
         const char* option;
-        const char* output;
-    } cases[] = {{"--help", texts::help}, {"--version", texts::version}};
+        std::string output;
+    } cases[] = {{"--help", std::string(texts::usage) + texts::help},
+                 {"--version", texts::version}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         e2e::Process p = e2e::spawn({TORUS_LIFE_BINARY, c.option}, ":no-display");
@@ -196,6 +280,23 @@ TEST(TorusLifeOptions, HelpAndVersionAreWrittenWithoutAScreen) {
         EXPECT_EQ(e2e::exitCode(p), 0);
         EXPECT_EQ(p.out, c.output);
         EXPECT_EQ(p.err, "");
+    }
+}
+
+// Any other argument is refused with the usage and status 2, before the screen is looked for:
+// with no display to be had, a program that went on would end with status 1 instead.
+TEST(TorusLifeOptions, AnyOtherArgumentsGetTheUsageAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"-h"}, {"--hlep"}, {"--help", "extra"}, {"--version", "--help"}, {""}, {"20"}};
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.front());
+        std::vector<std::string> argv{TORUS_LIFE_BINARY};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        e2e::Process p = e2e::spawn(argv, ":no-display");
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 2);
+        EXPECT_EQ(p.out, "");
+        EXPECT_EQ(p.err, texts::usage);
     }
 }
 
