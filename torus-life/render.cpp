@@ -122,6 +122,8 @@ static void boundWindowSize() {
             std::min({largestWindowSide, info.max_texture_width, info.max_texture_height});
     SDL_SetWindowMaximumSize(window, largestWindowSide, largestWindowSide);
     SDL_AddEventWatch(keepWindowWithinBound, nullptr);
+    // A resize that came while the renderer was being made is undone before the first frame.
+    SDL_PumpEvents();
 }
 
 void CreateWindow() {

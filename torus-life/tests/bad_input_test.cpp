@@ -4,9 +4,11 @@
 // status and what is kept. The README's "Bad input" section lists the same rows.
 #include "desktop.h"
 #include "lone_binary.h"
+#include "picture.h"
 #include "scratch_files.h"
 #include "texts.h"
 
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -254,6 +257,74 @@ TEST_F(BadInput, AReadOnlyMapTxtIsRefusedAndKeepsItsBytesAndMode) {
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+// Started with standard descriptors closed, the program opens them on /dev/null before
+// anything else can take them: its messages then go nowhere, not into the X connection, and
+// the game saves and quits as usual.
+TEST_F(BadInput, ClosedStandardStreamsLeaveTheGamePlayable) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    for (const char* closing : {">&-", "<&- >&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        fs::remove(dir / texts::mapFile);
+        e2e::Process& p = start({"/bin/sh", "-c", std::string("exec \"$0\" ") + closing});
+        playOneCell();
+        ASSERT_TRUE(key("s"));
+        for (int waited = 0; !fs::exists(dir / texts::mapFile) && waited < 10000; waited += 20)
+            e2e::sleepMs(20);
+        Picture saved(20, std::string(20, '.'));
+        saved[0][0] = 'O';
+        EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(saved));
+        ASSERT_TRUE(key("x"));
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0);
+        EXPECT_EQ(p.out, "");
+    }
+}
+
+// The X connection lost under the program, as when the server ends (here the server drops
+// the program's connection): it ends with a non-zero status that a script can tell from a quit.
+TEST_F(BadInput, LosingTheDisplayEndsWithANonZeroStatus) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    for (const bool inGame : {false, true}) {
+        SCOPED_TRACE(inGame ? "in the game" : "in the menu");
+        e2e::Process& p = start();
+        if (inGame)
+            playOneCell();
+        XKillClient(static_cast<Display*>(xdisplay), waitForWindow(texts::windowTitle));
+        XSync(static_cast<Display*>(xdisplay), False);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_TRUE(WIFEXITED(p.status) || WIFSIGNALED(p.status));
+        EXPECT_NE(e2e::exitCode(p), 0) << p.out << p.err;
+    }
+}
+
+// A window made larger than the renderer can serve, as a tool or a window manager may make it,
+// is put back full screen instead of crashing the graphics driver; the game goes on.
+TEST_F(BadInput, AWindowResizedBeyondTheRenderersBoundIsPutBack) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    e2e::Process& p = start();
+    // The window the renderer draws in, made once the menu shows.
+    waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == e2e::rgb(255, 255, 255); });
+    const unsigned long id = waitForWindow(texts::windowTitle);
+    ASSERT_TRUE(xdotool({"windowsize", std::to_string(id), "32767", "32767"}));
+    XWindowAttributes attributes{};
+    for (int waited = 0; waited < 10000; waited += 20) {
+        XGetWindowAttributes(static_cast<Display*>(xdisplay), id, &attributes);
+        if (attributes.width == W && attributes.height == H)
+            break;
+        e2e::sleepMs(20);
+    }
+    EXPECT_EQ(attributes.width, W);
+    EXPECT_EQ(attributes.height, H);
+    playOneCell();
+    quitWithX(p);
 }
 
 // However the session ends, the program goes through its normal shutdown with status 0.

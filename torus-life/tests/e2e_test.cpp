@@ -213,6 +213,61 @@ TEST_F(TorusLife, FilesMissingFromTheWorkingResAreTakenFromTheProgramsOwn) {
     EXPECT_EQ(p.out, "") << "nothing is missing";
 }
 
+// A window that does not get the screen's size, as under a window manager that refuses full
+// screen: the game is drawn unscaled at the screen's geometry, which the clicks use, and what
+// does not fit is cut. Cell (0, 0) of the 20 x 20 map stays at x 420 to 473.
+TEST_F(TorusLife, AWindowSmallerThanTheScreenShowsTheCellsWhereTheClicksGo) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    e2e::Process& p = start();
+    waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == white; });
+    const unsigned long id = waitForWindow(texts::windowTitle);
+    ASSERT_TRUE(xdotool({"windowsize", std::to_string(id), "1600", "900"}));
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(xdotool({"mousemove", "447", "27", "click", "1"}));
+    const e2e::Image shot =
+        waitForScreen([](const e2e::Image& s) { return s.at(447, 27) == black; });
+    for (const auto& [x, y] : {std::pair{420, 0}, {473, 53}, {447, 27}})
+        EXPECT_EQ(shot.at(x, y), black) << x << ", " << y;
+    // Scaled to the window, the cell would have been drawn at x 350 to 394.
+    EXPECT_NE(shot.at(372, 27), black);
+    EXPECT_NE(shot.at(474, 27), black);
+    ASSERT_TRUE(key("s"));
+    ASSERT_TRUE(e2e::waitForOutput(p, texts::savedMap));
+    Picture saved(20, std::string(20, '.'));
+    saved[0][0] = 'O';
+    EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(saved));
+    ASSERT_TRUE(key("x"));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
+// On a screen 16 pixels high the menu starts at size 16, not above what the screen can hold:
+// the game is a 16 x 16 map of 1-pixel cells from x = 152, and a click there makes a cell.
+TEST_F(TorusLife, AScreenLowerThanTheStartingSizeStartsAtItsHeight) {
+    constexpr int w = 320, h = 16;
+    startDisplay(w, h);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    e2e::Process& p = start();
+    // The title covers the top rows; the white fill shows in the lowest.
+    waitForScreen([](const e2e::Image& s) { return s.at(5, 15) == white; });
+    ASSERT_TRUE(key("Return"));
+    waitForScreen([](const e2e::Image& s) { return s.at(5, 15) != white; });
+    ASSERT_TRUE(xdotool({"mousemove", "152", "0", "click", "1"}));
+    ASSERT_TRUE(key("s"));
+    ASSERT_TRUE(e2e::waitForOutput(p, texts::savedMap)) << p.out;
+    Picture saved(16, std::string(16, '.'));
+    saved[0][0] = 'O';
+    EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(saved));
+    ASSERT_TRUE(key("x"));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
 // No display to be had: DISPLAY unset, or naming a display where no server listens, as a user
 // meets it with SDL's own choice of driver, and with the X11 driver asked for. The program does
 // not fall back on a driver that shows nothing.
