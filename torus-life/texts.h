@@ -11,8 +11,8 @@ inline constexpr char mapFile[] = "map.txt";
 inline constexpr char savedMap[] = "Saved map to map.txt";
 // Followed by the reason the file could not be written.
 inline constexpr char saveFailed[] = "Couldn't save map to map.txt: ";
-// Reasons of a failed save that are not the system's own: a map.txt that is not a plain file,
-// and a folder where the new copy cannot be made (followed by the system's reason).
+// Reasons that are not the system's own: a map.txt or a Res/ file that is not a plain file,
+// and a folder where the new copy of map.txt cannot be made (followed by the system's reason).
 inline constexpr char notAFile[] = "not a regular file";
 inline constexpr char noTemporaryFile[] = "cannot make a new file in its folder: ";
 

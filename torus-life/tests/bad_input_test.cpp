@@ -298,7 +298,7 @@ TEST_F(BadInput, LosingTheDisplayEndsWithANonZeroStatus) {
         XKillClient(static_cast<Display*>(xdisplay), waitForWindow(texts::windowTitle));
         XSync(static_cast<Display*>(xdisplay), False);
         ASSERT_TRUE(e2e::waitForExit(p));
-        EXPECT_TRUE(WIFEXITED(p.status) || WIFSIGNALED(p.status));
+        EXPECT_TRUE(WIFEXITED(p.status)) << "an exit, not a crash: " << p.status;
         EXPECT_NE(e2e::exitCode(p), 0) << p.out << p.err;
     }
 }
