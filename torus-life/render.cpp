@@ -114,6 +114,7 @@ static int keepWindowWithinBound(void*, SDL_Event* event) {
     return 0;
 }
 
+// Tightens the bound to the renderer's largest texture, once there is a renderer.
 static void boundWindowSize() {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
@@ -121,7 +122,6 @@ static void boundWindowSize() {
         largestWindowSide =
             std::min({largestWindowSide, info.max_texture_width, info.max_texture_height});
     SDL_SetWindowMaximumSize(window, largestWindowSide, largestWindowSide);
-    SDL_AddEventWatch(keepWindowWithinBound, nullptr);
     // A resize that came while the renderer was being made is undone before the first frame.
     SDL_PumpEvents();
 }
@@ -148,6 +148,9 @@ void CreateWindow() {
                                   SDL_WINDOW_SHOWN);
     if (!window)
         failSetUp(texts::windowFailed);
+    // Watching before the renderer does, so the window is back within the bound before the
+    // renderer makes a surface of the size the event announces.
+    SDL_AddEventWatch(keepWindowWithinBound, nullptr);
     renderer = SDL_CreateRenderer(window, -1,
                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                       SDL_RENDERER_TARGETTEXTURE);

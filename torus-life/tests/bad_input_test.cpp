@@ -314,13 +314,16 @@ TEST_F(BadInput, AWindowResizedBeyondTheRenderersBoundIsPutBack) {
     waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == e2e::rgb(255, 255, 255); });
     const unsigned long id = waitForWindow(texts::windowTitle);
     ASSERT_TRUE(xdotool({"windowsize", std::to_string(id), "32767", "32767"}));
+    // A window gone with a crashed program would otherwise end this test's process too.
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XWindowAttributes attributes{};
     for (int waited = 0; waited < 10000; waited += 20) {
-        XGetWindowAttributes(static_cast<Display*>(xdisplay), id, &attributes);
-        if (attributes.width == W && attributes.height == H)
+        if (XGetWindowAttributes(static_cast<Display*>(xdisplay), id, &attributes) == 0 ||
+            (attributes.width == W && attributes.height == H))
             break;
         e2e::sleepMs(20);
     }
+    XSetErrorHandler(previous);
     EXPECT_EQ(attributes.width, W);
     EXPECT_EQ(attributes.height, H);
     playOneCell();

@@ -258,6 +258,9 @@ struct Screen {
     }
     explicit Screen(SDL_Point screen) : Screen(screen, screen) {}
     ~Screen() {
+        // The textures go with their renderer; the font is the screen's own too.
+        TTF_CloseFont(RobotoFont);
+        RobotoFont = nullptr;
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
         SDL_FreeSurface(pixels.surface);
