@@ -1,7 +1,8 @@
 // Every kind of bad surrounding torus-life can meet, one row each, run against the real binary
-// full screen under Xvfb: a missing file under Res/, a working directory where "map.txt" cannot
-// be written, and the ways a session can be cut short. Each row checks the message, the exit
-// status and what is kept. The README's "Bad input" section lists the same rows.
+// full screen under Xvfb: a missing or unfit file under Res/, a "map.txt" that cannot or may
+// not be written, closed standard streams, a window resized beyond what the renderer serves,
+// a lost X connection, and the ways a session can be cut short. Each row checks the message,
+// the exit status and what is kept. The README's "Bad input" section lists the same rows.
 #include "desktop.h"
 #include "lone_binary.h"
 #include "picture.h"

@@ -1,5 +1,7 @@
-// torus-life as a user meets it: the real binary, full screen on a 1920 x 1080 Xvfb display,
-// driven by xdotool key presses and clicks, watched through screenshots and its output.
+// torus-life as a user meets it: the real binary, full screen on an Xvfb display (1920 x 1080
+// unless a test needs another), driven by xdotool key presses and clicks, watched through
+// screenshots and its output; and the same binary with no display at all, with arguments it
+// answers or refuses, and with a headless driver asked for.
 #include "desktop.h"
 #include "lone_binary.h"
 #include "picture.h"
