@@ -324,9 +324,17 @@ TEST_P(EveryScreen, MenuShowsTheWholeTitleAndTheButtonAboveTheNumber) {
     ASSERT_GT(t.x, 0);
     ASSERT_GT(p.x, 0);
     const Box title = screen.inkBox(0, h / 2);
-    EXPECT_EQ(title, (Box{w / 2 - t.x / 2, h / 2 - t.y, t.x, t.y})) << "the title, uncut";
+    ASSERT_EQ(title, (Box{w / 2 - t.x / 2, h / 2 - t.y, t.x, t.y})) << "the title, uncut";
     EXPECT_GE(title.x, 0);
     EXPECT_GE(title.y, 0);
+    // Pixel for pixel, so the keys written in it read as they do in the image.
+    const Pixels image = loadImage(texts::titleImage);
+    int mismatches = 0;
+    for (int y = 0; y < image.surface->h; ++y)
+        for (int x = 0; x < image.surface->w; ++x)
+            mismatches += screen.pixels.at(title.x + x, title.y + y) != image.at(x, y);
+    SDL_FreeSurface(image.surface);
+    EXPECT_EQ(mismatches, 0) << "title pixels unlike the image";
 
     std::vector<std::pair<int, int>> bands; // [first, last] rows of ink
     for (int y = h / 2; y < h; ++y)
