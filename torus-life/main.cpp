@@ -4,28 +4,52 @@
 #include "render.h"
 #include "texts.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <string_view>
+#include <unistd.h>
 
-// Answers --help or --version when it is the only argument; any other argument is ignored.
-static bool answerOption(int argc, char** argv) {
-    if (argc != 2)
-        return false;
-    const std::string_view option = argv[1];
-    if (option == "--help")
+// A standard descriptor left closed by whoever started the program would be taken by the next
+// file it opens, the X connection among them, and messages would be written into it.
+static void openClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            // The lowest free descriptor is `fd`, as those below it are open.
+            open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+}
+
+enum class Command { play, answered, refused };
+
+// No argument plays; --help or --version alone is answered; anything else is refused.
+static Command readArguments(int argc, char** argv) {
+    if (argc == 1)
+        return Command::play;
+    const std::string_view option = argc == 2 ? argv[1] : "";
+    if (option == "--help") {
+        std::fputs(texts::usage, stdout);
         std::fputs(texts::help, stdout);
-    else if (option == "--version")
+    } else if (option == "--version") {
         std::fputs(texts::version, stdout);
-    else
-        return false;
-    return true;
+    } else {
+        std::fputs(texts::usage, stderr);
+        return Command::refused;
+    }
+    return Command::answered;
 }
 
 int main(int argc, char** argv) {
+    openClosedStandardStreams();
     // Line-buffered, so every message is seen as soon as it is written, even through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (answerOption(argc, argv))
+    switch (readArguments(argc, argv)) {
+    case Command::answered:
         return 0;
+    case Command::refused:
+        return 2;
+    case Command::play:
+        break;
+    }
     running = 1;
     game_state = 0;
     MainLoop();

@@ -21,14 +21,17 @@ extern SDL_Texture* playButtonTexture;
 extern SDL_Texture* columnTexture;
 extern SDL_Texture* backgroundTexture;
 
-// Sets up video, window, renderer and text library; ends the process on failure.
+// Sets up video, window, renderer and text library; ends the process on failure, and when the
+// only video driver SDL finds is one that shows nothing and SDL_VIDEODRIVER did not ask for
+// it. Bounds the window to what the renderer can serve and the starting MAPSIZE to H.
 void CreateWindow();
 // Opens the font and makes the four textures, naming on standard output each file that could
-// not be loaded.
+// not be loaded. Only regular files are read, and a PNG larger than 16384 pixels a side by its
+// header is refused before it is decoded.
 void loadAssets();
-// Where a file under Res/ is read from: the first Res/ folder found in the working directory,
-// beside the executable, in ../share/torus-life/ beside it, or in the installed data folder;
-// the bare relative path when there is none.
+// Where a file under Res/ is read from: the first of the working directory, the executable's
+// folder, ../share/torus-life/ beside it and the installed data folder whose Res/ holds that
+// file; the bare relative path when none does.
 std::string resourcePath(const char* relative);
 
 void drawMenu();

@@ -11,6 +11,10 @@ inline constexpr char mapFile[] = "map.txt";
 inline constexpr char savedMap[] = "Saved map to map.txt";
 // Followed by the reason the file could not be written.
 inline constexpr char saveFailed[] = "Couldn't save map to map.txt: ";
+// Reasons that are not the system's own: a map.txt or a Res/ file that is not a plain file,
+// and a folder where the new copy of map.txt cannot be made (followed by the system's reason).
+inline constexpr char notAFile[] = "not a regular file";
+inline constexpr char noTemporaryFile[] = "cannot make a new file in its folder: ";
 
 // Set-up failures: written without a line feed, then the program ends with status 1.
 inline constexpr char videoFailed[] = "Couldn't create window.";
@@ -20,6 +24,10 @@ inline constexpr char threadFailed[] = "Couldn't create thread.";
 
 // Followed by the path and the library's reason, one line per file that is missing.
 inline constexpr char loadFailed[] = "Couldn't load ";
+// Images larger than this a side are refused from their header, before they are decoded.
+inline constexpr int largestImageSide = 16384;
+// The reason for such an image: its width and height, then the bound.
+inline constexpr char imageTooLarge[] = "the image is %u x %u pixels, more than %d a side";
 
 inline constexpr char resDir[] = "Res";
 // The folder `cmake --install` puts Res/ in, for the prefix chosen when the build was set up.
@@ -30,14 +38,15 @@ inline constexpr char columnImage[] = "Res/column.png";
 inline constexpr char backgroundImage[] = "Res/background.png";
 inline constexpr char fontFile[] = "Res/Roboto-Black.ttf";
 
-// --version and --help, written on standard output.
+// --version, and --help after the usage, written on standard output. The usage alone goes to
+// standard error, with exit status 2, for any other argument.
 inline constexpr char version[] = "torus-life " GOL_VERSION "\n";
+inline constexpr char usage[] = "Usage: torus-life\n"
+                                "       torus-life --help | --version\n";
 inline constexpr char help[] =
-    "Usage: torus-life\n"
-    "       torus-life --help | --version\n"
     "\n"
     "Conway's Game of Life (B3/S23), full screen, on a map whose opposite edges are joined.\n"
-    "Any other argument is ignored.\n"
+    "Any other argument is refused: the usage is written on standard error, exit status 2.\n"
     "\n"
     "Menu:\n"
     "  Up / Down      map size + 1 / - 1 (20 at first)\n"
@@ -49,10 +58,13 @@ inline constexpr char help[] =
     "  s              write the map to map.txt in the working directory\n"
     "  x              quit\n"
     "\n"
-    "Images and font are read from the first of these Res/ folders that exists:\n"
+    "Each image and the font are read from the first of these Res/ folders that holds it:\n"
     "  Res/ in the working directory\n"
     "  Res/ beside the executable\n"
     "  ../share/torus-life/Res/ beside the executable (where it is installed)\n"
-    "  " TORUS_DATA_DIR "/Res/\n";
+    "  " TORUS_DATA_DIR "/Res/\n"
+    "\n"
+    "With no display to show the window on, the program ends with status 1; a headless SDL\n"
+    "video driver (offscreen, dummy) is used only when SDL_VIDEODRIVER names it.\n";
 
 } // namespace texts

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -22,21 +23,57 @@ constexpr Colour buttonFace{60, 170, 90};
 constexpr Colour buttonEdge{20, 90, 40};
 constexpr Colour white{255, 255, 255};
 
-// Letters of the title, drawn as Life cells: 5 x 7, rows of '.' and 'O'.
+// Letters of the title and of the keys under it, 5 x 7: rows of '.' and 'O'. A letter with a
+// descender is drawn `drop` rows lower, below the line the others stand on.
 struct Glyph {
     char letter;
     std::array<std::string_view, 7> rows;
+    int drop = 0;
 };
-constexpr std::array<Glyph, 8> glyphs{{
+constexpr int descent = 2; // rows below the line
+constexpr std::array<Glyph, 27> glyphs{{
     {'G', {".OOO.", "O...O", "O....", "O.OOO", "O...O", "O...O", ".OOO."}},
-    {'a', {".....", ".....", ".OOO.", "....O", ".OOOO", "O...O", ".OOOO"}},
-    {'m', {".....", ".....", "OO.O.", "O.O.O", "O.O.O", "O.O.O", "O.O.O"}},
-    {'e', {".....", ".....", ".OOO.", "O...O", "OOOOO", "O....", ".OOO."}},
     {'O', {".OOO.", "O...O", "O...O", "O...O", "O...O", "O...O", ".OOO."}},
-    {'f', {"..OO.", ".O...", ".O...", "OOOO.", ".O...", ".O...", ".O..."}},
     {'L', {"O....", "O....", "O....", "O....", "O....", "O....", "OOOOO"}},
+    {'U', {"O...O", "O...O", "O...O", "O...O", "O...O", "O...O", ".OOO."}},
+    {'D', {"OOOO.", "O...O", "O...O", "O...O", "O...O", "O...O", "OOOO."}},
+    {'a', {".....", ".....", ".OOO.", "....O", ".OOOO", "O...O", ".OOOO"}},
+    {'e', {".....", ".....", ".OOO.", "O...O", "OOOOO", "O....", ".OOO."}},
+    {'f', {"..OO.", ".O...", ".O...", "OOOO.", ".O...", ".O...", ".O..."}},
+    {'h', {"O....", "O....", "OOOO.", "O...O", "O...O", "O...O", "O...O"}},
     {'i', {"..O..", ".....", ".OO..", "..O..", "..O..", "..O..", ".OOO."}},
+    {'k', {"O....", "O....", "O..O.", "O.O..", "OO...", "O.O..", "O..O."}},
+    {'l', {".OO..", "..O..", "..O..", "..O..", "..O..", "..O..", ".OOO."}},
+    {'m', {".....", ".....", "OO.O.", "O.O.O", "O.O.O", "O.O.O", "O.O.O"}},
+    {'n', {".....", ".....", "OOOO.", "O...O", "O...O", "O...O", "O...O"}},
+    {'o', {".....", ".....", ".OOO.", "O...O", "O...O", "O...O", ".OOO."}},
+    {'p', {"OOOO.", "O...O", "O...O", "O...O", "OOOO.", "O....", "O...."}, 2},
+    {'q', {".OOOO", "O...O", "O...O", "O...O", ".OOOO", "....O", "....O"}, 2},
+    {'r', {".....", ".....", "O.OO.", "OO..O", "O....", "O....", "O...."}},
+    {'s', {".....", ".....", ".OOOO", "O....", ".OOO.", "....O", "OOOO."}},
+    {'t', {".O...", ".O...", "OOOO.", ".O...", ".O...", ".O..O", "..OO."}},
+    {'u', {".....", ".....", "O...O", "O...O", "O...O", "O..OO", ".OO.O"}},
+    {'w', {".....", ".....", "O...O", "O...O", "O.O.O", "O.O.O", ".O.O."}},
+    {'x', {".....", ".....", "O...O", ".O.O.", "..O..", ".O.O.", "O...O"}},
+    {'y', {"O...O", "O...O", "O...O", "O...O", ".OOOO", "....O", ".OOO."}, 2},
+    {'z', {".....", ".....", "OOOOO", "...O.", "..O..", ".O...", "OOOOO"}},
+    {'/', {"....O", "....O", "...O.", "..O..", ".O...", "O....", "O...."}},
+    {':', {".....", "..O..", "..O..", ".....", "..O..", "..O..", "....."}},
 }};
+
+// What the menu tells the player under the title.
+constexpr std::string_view keysText = "Up / Down: map size   any other key: play   x: quit";
+
+// The title must fit the narrowest screen it is made for, 1024 pixels, and the title and half
+// the play button together must end above the map-size number on the lowest, 720 pixels: the
+// number's top edge is H / 1.2 minus the font's 59-pixel line, so the two may take H / 3 - 59
+// = 181 rows. Both hold with room to spare at these sizes.
+constexpr int titleCell = 9; // one Life cell of a title letter
+constexpr int keysPixel = 3; // one dot of a letter of the keys
+constexpr int advance = 6;   // letter width plus one empty column, in cells or dots
+constexpr int titlePadding = 16;
+constexpr int keysGap = 8; // between the title letters and the keys
+constexpr int bannerEdge = 5;
 
 SDL_Surface* newSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
@@ -64,45 +101,61 @@ const Glyph* glyphFor(char letter) {
     return nullptr;
 }
 
-SDL_Surface* drawTitle() {
-    constexpr std::string_view text = "Game Of Life";
-    constexpr int cell = 14;   // one Life cell of a letter
-    constexpr int advance = 6; // letter width plus one empty column
-    constexpr int padding = 36;
-    const int columns = static_cast<int>(text.size()) * advance - 1;
-    SDL_Surface* s = newSurface(2 * padding + columns * cell, 2 * padding + 7 * cell);
-    frame(s, 6, ink, banner);
+int textWidth(std::string_view text, int dot) {
+    return (static_cast<int>(text.size()) * advance - 1) * dot;
+}
+
+// Writes `text` with its top-left corner at (left, top), each letter dot a `dot`-pixel square
+// of which `inset` pixels on every side are left blank.
+void write(SDL_Surface* s, std::string_view text, int left, int top, int dot, int inset) {
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph* g = glyphFor(text[i]);
         if (!g)
             continue; // a space
-        const int left = padding + static_cast<int>(i) * advance * cell;
+        const int x0 = left + static_cast<int>(i) * advance * dot;
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
                 if (g->rows[static_cast<size_t>(row)][static_cast<size_t>(col)] == 'O')
-                    fill(s, left + col * cell + 1, padding + row * cell + 1, cell - 2, cell - 2,
-                         ink);
+                    fill(s, x0 + col * dot + inset, top + (row + g->drop) * dot + inset,
+                         dot - 2 * inset, dot - 2 * inset, ink);
     }
+}
+
+// The name drawn as Life cells on a banner, and under it the keys the menu answers to.
+SDL_Surface* drawTitle() {
+    constexpr std::string_view name = "Game Of Life";
+    const int width = std::max(textWidth(name, titleCell), textWidth(keysText, keysPixel));
+    const int keysTop = titlePadding + 7 * titleCell + keysGap;
+    SDL_Surface* s =
+        newSurface(2 * titlePadding + width, keysTop + (7 + descent) * keysPixel + titlePadding);
+    frame(s, bannerEdge, ink, banner);
+    write(s, name, titlePadding + (width - textWidth(name, titleCell)) / 2, titlePadding, titleCell,
+          1);
+    write(s, keysText, titlePadding + (width - textWidth(keysText, keysPixel)) / 2, keysTop,
+          keysPixel, 0);
     return s;
 }
 
+// Drawn at half its size: 100 x 48 on screen.
 SDL_Surface* drawPlayButton() {
-    SDL_Surface* s = newSurface(400, 160);
-    frame(s, 8, buttonEdge, buttonFace);
+    SDL_Surface* s = newSurface(200, 96);
+    frame(s, 6, buttonEdge, buttonFace);
     // A triangle pointing right, centred on the button.
-    const int height = 96;
+    const int height = 64;
     const int top = (s->h - height) / 2;
-    const int left = s->w / 2 - 40;
+    const int left = s->w / 2 - 27;
     for (int y = 0; y < height; ++y) {
-        const int reach = (y < height / 2 ? y : height - 1 - y) * 80 / (height / 2);
+        const int reach = (y < height / 2 ? y : height - 1 - y) * 54 / (height / 2);
         fill(s, left, top + y, reach, 1, white);
     }
     return s;
 }
 
-// A fluted sandstone column: capital and base blocks, a shaft shaded like a cylinder.
+// A fluted sandstone column: capital and base blocks, a shaft shaded like a cylinder. 120
+// pixels wide, it stands clear of the grid on a 4:3 or 5:4 screen, where the grid of a size
+// that fills the height starts 128 pixels from the left edge.
 SDL_Surface* drawColumn() {
-    SDL_Surface* s = newSurface(160, 600);
+    SDL_Surface* s = newSurface(120, 600);
     for (int x = 0; x < s->w; ++x) {
         const int distance = x < s->w / 2 ? s->w / 2 - x : x - s->w / 2;
         const int shade = 225 - distance * 70 / (s->w / 2);

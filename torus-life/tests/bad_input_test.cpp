@@ -1,17 +1,23 @@
 // Every kind of bad surrounding torus-life can meet, one row each, run against the real binary
-// full screen under Xvfb: a missing file under Res/, a working directory where "map.txt" cannot
-// be written, and the ways a session can be cut short. Each row checks the message, the exit
-// status and what is kept. The README's "Bad input" section lists the same rows.
+// full screen under Xvfb: a missing or unfit file under Res/, a "map.txt" that cannot or may
+// not be written, closed standard streams, a window resized beyond what the renderer serves,
+// a lost X connection, and the ways a session can be cut short. Each row checks the message,
+// the exit status and what is kept. The README's "Bad input" section lists the same rows.
 #include "desktop.h"
+#include "lone_binary.h"
+#include "picture.h"
 #include "scratch_files.h"
 #include "texts.h"
 
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -37,14 +43,20 @@ class BadInput : public e2e::DesktopTest {
     }
 
     e2e::Process& start(const std::vector<std::string>& before = {}) {
+        return startBinary(TORUS_LIFE_BINARY, before);
+    }
+    e2e::Process& startBinary(const std::string& binary,
+                              const std::vector<std::string>& before = {}) {
         std::vector<std::string> argv = before;
-        argv.push_back(TORUS_LIFE_BINARY);
+        argv.push_back(binary);
         e2e::Process& p = track(e2e::spawn(argv, displayName, dir.string()));
         EXPECT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
         return p;
     }
 
     bool key(const std::string& name) { return xdotool({"key", name}); }
+
+    static fs::path builtRes() { return fs::path(TORUS_LIFE_BINARY).parent_path() / texts::resDir; }
 
     // Starts the game at the menu's size 20 (54-pixel cells from x = 420) and toggles one cell,
     // which proves the game is being played. Keys reach the program only once it draws, so each
@@ -73,25 +85,88 @@ class BadInput : public e2e::DesktopTest {
     fs::path dir;
 };
 
-// Each file alone is missing from a working copy of Res/: the program names it on standard
-// output, goes on without it, plays and ends normally.
+// Each file alone is missing from a working copy of Res/, and from beside the copy of the
+// program that runs: the program names it on standard output, goes on without it, plays and
+// ends normally.
 TEST_F(BadInput, EachMissingResourceIsNamedAndTheGameStillPlays) {
+    if (lone::installedResExists())
+        GTEST_SKIP() << "an installed Res/ would stand in for the missing files";
     startDisplay(W, H);
     if (IsSkipped())
         return;
-    const fs::path built = fs::path(TORUS_LIFE_BINARY).parent_path() / texts::resDir;
+    const std::string binary = lone::binary(dir);
+    ASSERT_FALSE(binary.empty());
     for (const char* file : {texts::titleImage, texts::playButtonImage, texts::columnImage,
                              texts::backgroundImage, texts::fontFile}) {
         SCOPED_TRACE(file);
         fs::remove_all(dir / texts::resDir);
-        fs::copy(built, dir / texts::resDir);
+        fs::copy(builtRes(), dir / texts::resDir);
         fs::remove(dir / file);
-        e2e::Process& p = start();
+        e2e::Process& p = startBinary(binary);
         playOneCell();
         quitWithX(p);
         const std::string line = std::string(texts::loadFailed) + file + ": ";
         EXPECT_EQ(p.out.rfind(line, 0), 0u) << p.out;
         EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), 1) << p.out;
+    }
+}
+
+// The standard PNG checksum, so that a made-up header is one a decoder believes.
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A PNG whose header claims `side` x `side` pixels of RGBA, with no pixel data behind it.
+std::string pngClaiming(uint32_t side) {
+    const std::string ihdr =
+        "IHDR" + bigEndian(side) + bigEndian(side) + std::string("\x08\x06\0\0\0", 5);
+    const std::string iend = "IEND";
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + ihdr + bigEndian(crc32(ihdr)) +
+           bigEndian(0) + iend + bigEndian(crc32(iend));
+}
+
+// What the working directory's Res/ holds under an image's name may be anything: each is named
+// with its reason, the program does not wait on it or decode it, plays and ends normally.
+TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& file);
+        std::string reason;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0666); }, texts::notAFile},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, texts::notAFile},
+        {"a header claiming 65535 x 65535 pixels",
+         [](const fs::path& f) { scratch::writeFile(f, pngClaiming(65535)); },
+         "the image is 65535 x 65535 pixels, more than 16384 a side"},
+        {"a header claiming 16385 x 16385 pixels",
+         [](const fs::path& f) { scratch::writeFile(f, pngClaiming(16385)); },
+         "the image is 16385 x 16385 pixels, more than 16384 a side"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / texts::resDir);
+        fs::copy(builtRes(), dir / texts::resDir);
+        fs::remove(dir / texts::titleImage);
+        c.make(dir / texts::titleImage);
+        e2e::Process& p = start();
+        playOneCell();
+        quitWithX(p);
+        EXPECT_EQ(p.out,
+                  std::string(texts::loadFailed) + texts::titleImage + ": " + c.reason + "\n");
     }
 }
 
@@ -101,66 +176,166 @@ TEST_F(BadInput, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
     startDisplay(W, H);
     if (IsSkipped())
         return;
-    const std::string earlier = "an earlier map\n";
     struct Case {
         const char* name;
-        void (*prepare)(const fs::path& dir, const std::string& earlier);
+        void (*prepare)(const fs::path& mapFile);
         const char* reason;
-        bool keepsEarlierFile;
+        bool (*kept)(const fs::path& mapFile);
     };
     const Case cases[] = {
-        {"a folder named map.txt",
-         [](const fs::path& d, const std::string&) { fs::create_directory(d / texts::mapFile); },
-         "Is a directory", false},
-        {"an existing map.txt whose new copy cannot be made",
-         [](const fs::path& d, const std::string& text) {
-             std::ofstream(d / texts::mapFile) << text;
-             fs::create_directory(d / (std::string(texts::mapFile) + ".tmp"));
-         },
-         "Is a directory", true},
+        {"a folder named map.txt", [](const fs::path& f) { fs::create_directory(f); },
+         "Is a directory", [](const fs::path& f) { return fs::is_directory(f); }},
+        // Opening it for writing would wait for a reader that never comes.
+        {"a FIFO named map.txt", [](const fs::path& f) { mkfifo(f.c_str(), 0666); },
+         texts::notAFile, [](const fs::path& f) { return fs::is_fifo(f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directory(dir);
-        c.prepare(dir, earlier);
+        c.prepare(dir / texts::mapFile);
         e2e::Process& p = start();
         playOneCell();
         ASSERT_TRUE(key("s"));
         ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
         EXPECT_EQ(p.out, std::string(texts::saveFailed) + c.reason + "\n");
         quitWithX(p);
-        if (c.keepsEarlierFile)
-            EXPECT_EQ(scratch::readFile(dir / texts::mapFile), earlier);
-        else
-            EXPECT_TRUE(fs::is_directory(dir / texts::mapFile));
+        EXPECT_TRUE(c.kept(dir / texts::mapFile));
     }
 }
 
 // Permission bits do not stop root, so as root the program is run as the unprivileged user
-// "nobody", for whom the read-only folder is read-only.
+// "nobody", for whom they hold. Empty when that cannot be done (the test is then skipped).
+std::vector<std::string> asUser() {
+    if (geteuid() != 0)
+        return {};
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
 TEST_F(BadInput, AReadOnlyFolderRefusesTheSaveAndKeepsTheEarlierMap) {
     startDisplay(W, H);
     if (IsSkipped())
         return;
-    std::vector<std::string> before;
-    if (geteuid() == 0) {
-        if (access("/usr/bin/setpriv", X_OK) != 0)
-            GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
-        before = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    }
+    if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
     const std::string earlier = "1 1 \n1 1 \n";
     std::ofstream(dir / texts::mapFile) << earlier;
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    e2e::Process& p = start(before);
+    e2e::Process& p = start(asUser());
     playOneCell();
     ASSERT_TRUE(key("s"));
     ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
     EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
     quitWithX(p);
     EXPECT_EQ(scratch::readFile(dir / texts::mapFile), earlier);
+}
+
+// A map.txt its user has made read-only, in the user's own folder, is refused as a plain open
+// would refuse it: the file keeps its bytes and its mode, and no file is left beside it.
+TEST_F(BadInput, AReadOnlyMapTxtIsRefusedAndKeepsItsBytesAndMode) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
+    const std::string earlier = "1 1 \n1 1 \n";
+    const fs::path file = dir / texts::mapFile;
+    std::ofstream(file) << earlier;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    }
+    e2e::Process& p = start(asUser());
+    playOneCell();
+    ASSERT_TRUE(key("s"));
+    ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
+    EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
+    quitWithX(p);
+    EXPECT_EQ(scratch::readFile(file), earlier);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+// Started with standard descriptors closed, the program opens them on /dev/null before
+// anything else can take them: its messages then go nowhere, not into the X connection, and
+// the game saves and quits as usual.
+TEST_F(BadInput, ClosedStandardStreamsLeaveTheGamePlayable) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    for (const char* closing : {">&-", "<&- >&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        fs::remove(dir / texts::mapFile);
+        e2e::Process& p = start({"/bin/sh", "-c", std::string("exec \"$0\" ") + closing});
+        playOneCell();
+        ASSERT_TRUE(key("s"));
+        for (int waited = 0; !fs::exists(dir / texts::mapFile) && waited < 10000; waited += 20)
+            e2e::sleepMs(20);
+        Picture saved(20, std::string(20, '.'));
+        saved[0][0] = 'O';
+        EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(saved));
+        ASSERT_TRUE(key("x"));
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0);
+        EXPECT_EQ(p.out, "");
+    }
+}
+
+// The X connection lost under the program, as when the server ends (here the server drops
+// the program's connection): it ends with a non-zero status that a script can tell from a quit.
+TEST_F(BadInput, LosingTheDisplayEndsWithANonZeroStatus) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    for (const bool inGame : {false, true}) {
+        SCOPED_TRACE(inGame ? "in the game" : "in the menu");
+        e2e::Process& p = start();
+        if (inGame)
+            playOneCell();
+        XKillClient(static_cast<Display*>(xdisplay), waitForWindow(texts::windowTitle));
+        XSync(static_cast<Display*>(xdisplay), False);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_TRUE(WIFEXITED(p.status)) << "an exit, not a crash: " << p.status;
+        EXPECT_NE(e2e::exitCode(p), 0) << p.out << p.err;
+    }
+}
+
+// A window made larger than the renderer can serve (at most 16384 a side), as a tool or a
+// window manager may make it, is put back full screen before the graphics driver must draw
+// into it; the game goes on. One side beyond the bound is enough: the sizes here stay within
+// what the driver survives should a frame already be on its way, where 32767 x 32767 would
+// crash it.
+TEST_F(BadInput, AWindowResizedBeyondTheRenderersBoundIsPutBack) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    for (const auto& [width, height] : {std::pair{16385, H}, std::pair{W, 16385}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        e2e::Process& p = start();
+        // The window the renderer draws in, made once the menu shows.
+        waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == e2e::rgb(255, 255, 255); });
+        const unsigned long id = waitForWindow(texts::windowTitle);
+        ASSERT_TRUE(xdotool(
+            {"windowsize", std::to_string(id), std::to_string(width), std::to_string(height)}));
+        // A window gone with a crashed program would otherwise end this test's process too.
+        const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XWindowAttributes attributes{};
+        for (int waited = 0; waited < 10000; waited += 20) {
+            if (XGetWindowAttributes(static_cast<Display*>(xdisplay), id, &attributes) == 0 ||
+                (attributes.width == W && attributes.height == H))
+                break;
+            e2e::sleepMs(20);
+        }
+        XSetErrorHandler(previous);
+        EXPECT_EQ(attributes.width, W);
+        EXPECT_EQ(attributes.height, H);
+        playOneCell();
+        quitWithX(p);
+    }
 }
 
 // However the session ends, the program goes through its normal shutdown with status 0.

@@ -1,12 +1,17 @@
-// torus-life as a user meets it: the real binary, full screen on a 1920 x 1080 Xvfb display,
-// driven by xdotool key presses and clicks, watched through screenshots and its output.
+// torus-life as a user meets it: the real binary, full screen on an Xvfb display (1920 x 1080
+// unless a test needs another), driven by xdotool key presses and clicks, watched through
+// screenshots and its output; and the same binary with no display at all, with arguments it
+// answers or refuses, and with a headless driver asked for.
 #include "desktop.h"
+#include "lone_binary.h"
 #include "picture.h"
 #include "scratch_files.h"
 #include "texts.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,13 +141,20 @@ TEST_F(TorusLife, MenuSizeGliderStepsSaveStillLifeAndQuit) {
     EXPECT_EQ(p.out, std::string(texts::savedMap) + "\n");
 }
 
+// Started from a copy with no Res/ beside it, in a folder whose Res/ is empty: every file is
+// named, and the program still runs.
 TEST_F(TorusLife, MissingFilesAreNamedAndTheProgramStillRuns) {
+    if (lone::installedResExists())
+        GTEST_SKIP() << "an installed Res/ would stand in for the missing files";
     startDisplay(W, H);
     if (IsSkipped())
         return;
     makeWorkingDirectory();
     fs::create_directory(dir / texts::resDir);
-    e2e::Process& p = start();
+    const std::string binary = lone::binary(dir);
+    ASSERT_FALSE(binary.empty());
+    e2e::Process& p = track(e2e::spawn({binary}, displayName, dir.string()));
+    ASSERT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
 
     const auto blank = [](const e2e::Image& s) {
         for (int y = 0; y < H; y += 7)
@@ -174,21 +186,150 @@ TEST_F(TorusLife, MissingFilesAreNamedAndTheProgramStillRuns) {
             << missing[i];
 }
 
-// Needs no display at all: there is none to be had.
-TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
-    e2e::Process p =
-        e2e::spawn({TORUS_LIFE_BINARY}, ":no-such-display", "", {"SDL_VIDEODRIVER=x11"});
+// A working directory's Res/ that holds only a title of the user's own: that title is shown,
+// and the button and the font come from the Res/ beside the program.
+TEST_F(TorusLife, FilesMissingFromTheWorkingResAreTakenFromTheProgramsOwn) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    fs::create_directory(dir / texts::resDir);
+    SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(own, nullptr);
+    SDL_FillRect(own, nullptr, SDL_MapRGB(own->format, 255, 0, 0));
+    ASSERT_EQ(IMG_SavePNG(own, (dir / texts::titleImage).c_str()), 0);
+    SDL_FreeSurface(own);
+    e2e::Process& p = start();
+
+    // The title, 40 x 20, ends on the middle line; the button, half of 200 x 96, starts one
+    // title height below it; the number is written in the font.
+    const auto complete = [](const e2e::Image& s) {
+        return s.at(W / 2, H / 2 - 10) == e2e::rgb(255, 0, 0) && s.at(W / 2, H / 2 + 10) == white &&
+               s.at(W / 2 - 45, H / 2 + 20 + 24) != white && blackIn(s, 900, 820, 1020, 900) > 50;
+    };
+    const e2e::Image menu = waitForScreen(complete);
+    EXPECT_TRUE(complete(menu));
+    ASSERT_TRUE(key("x"));
     ASSERT_TRUE(e2e::waitForExit(p));
-    EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
-    EXPECT_EQ(p.out, texts::videoFailed);
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+    EXPECT_EQ(p.out, "") << "nothing is missing";
+}
+
+// A window that does not get the screen's size, as under a window manager that refuses full
+// screen: the game is drawn unscaled at the screen's geometry, which the clicks use, and what
+// does not fit is cut. Cell (0, 0) of the 20 x 20 map stays at x 420 to 473.
+TEST_F(TorusLife, AWindowSmallerThanTheScreenShowsTheCellsWhereTheClicksGo) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    e2e::Process& p = start();
+    waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == white; });
+    const unsigned long id = waitForWindow(texts::windowTitle);
+    ASSERT_TRUE(xdotool({"windowsize", std::to_string(id), "1600", "900"}));
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(xdotool({"mousemove", "447", "27", "click", "1"}));
+    const e2e::Image shot =
+        waitForScreen([](const e2e::Image& s) { return s.at(447, 27) == black; });
+    for (const auto& [x, y] : {std::pair{420, 0}, {473, 53}, {447, 27}})
+        EXPECT_EQ(shot.at(x, y), black) << x << ", " << y;
+    // Scaled to the window, the cell would have been drawn at x 350 to 394.
+    EXPECT_NE(shot.at(372, 27), black);
+    EXPECT_NE(shot.at(474, 27), black);
+    ASSERT_TRUE(key("s"));
+    ASSERT_TRUE(e2e::waitForOutput(p, texts::savedMap));
+    Picture saved(20, std::string(20, '.'));
+    saved[0][0] = 'O';
+    EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(saved));
+    ASSERT_TRUE(key("x"));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
+// On a screen 16 pixels high the menu starts at size 16, not above what the screen can hold:
+// the game is a 16 x 16 map of 1-pixel cells from x = 152, and a click there makes a cell.
+TEST_F(TorusLife, AScreenLowerThanTheStartingSizeStartsAtItsHeight) {
+    constexpr int w = 320, h = 16;
+    startDisplay(w, h);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    e2e::Process& p = start();
+    // The title covers the top rows; the white fill shows in the lowest.
+    waitForScreen([](const e2e::Image& s) { return s.at(5, 15) == white; });
+    ASSERT_TRUE(key("Return"));
+    waitForScreen([](const e2e::Image& s) { return s.at(5, 15) != white; });
+    ASSERT_TRUE(xdotool({"mousemove", "152", "0", "click", "1"}));
+    ASSERT_TRUE(key("s"));
+    ASSERT_TRUE(e2e::waitForOutput(p, texts::savedMap)) << p.out;
+    Picture saved(16, std::string(16, '.'));
+    saved[0][0] = 'O';
+    EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(saved));
+    ASSERT_TRUE(key("x"));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
+// No display to be had: DISPLAY unset, or naming a display where no server listens, as a user
+// meets it with SDL's own choice of driver, and with the X11 driver asked for. The program does
+// not fall back on a driver that shows nothing.
+TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
+    int dead = 900;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(dead)))
+        ++dead;
+    const std::string deadDisplay = ":" + std::to_string(dead);
+    const struct {
+        const char* name;
+        std::vector<std::string> argv;
+        std::string display;
+        std::vector<std::string> env;
+    } cases[] = {
+        {"DISPLAY unset", {"/usr/bin/env", "-u", "DISPLAY", TORUS_LIFE_BINARY}, "", {}},
+        {"DISPLAY naming a dead display", {TORUS_LIFE_BINARY}, deadDisplay, {}},
+        {"the X11 driver asked for",
+         {TORUS_LIFE_BINARY},
+         ":no-such-display",
+         {"SDL_VIDEODRIVER=x11"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Process p = e2e::spawn(c.argv, c.display, "", c.env);
+        ASSERT_TRUE(e2e::waitForExit(p, 5000)) << "still running: it found a display to hide in";
+        EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
+        EXPECT_EQ(p.out, texts::videoFailed);
+    }
+}
+
+// A driver that shows nothing is used when SDL_VIDEODRIVER asks for it: the program sets up its
+// screen there (its missing files say so) and ends normally on SIGTERM.
+TEST(TorusLifeSetUp, AHeadlessDriverRunsWhenAskedFor) {
+    if (lone::installedResExists())
+        GTEST_SKIP() << "an installed Res/ would stand in for the missing files";
+    const fs::path dir = scratch::makeDir("torus-headless");
+    ASSERT_FALSE(dir.empty());
+    const std::string binary = lone::binary(dir);
+    ASSERT_FALSE(binary.empty());
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        e2e::Process p =
+            e2e::spawn({"/usr/bin/env", "-u", "DISPLAY", binary}, "", dir.string(),
+                       {std::string("SDL_VIDEODRIVER=") + driver, "SDL_RENDER_DRIVER=software"});
+        const std::string last = std::string(texts::loadFailed) + texts::backgroundImage;
+        EXPECT_TRUE(e2e::waitForOutput(p, last)) << p.out << p.err;
+        e2e::sendSignal(p, SIGTERM);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.out << p.err;
+    }
+    fs::remove_all(dir);
 }
 
 // --help and --version answer on standard output before any screen is set up.
 TEST(TorusLifeOptions, HelpAndVersionAreWrittenWithoutAScreen) {
     const struct {
         const char* option;
-        const char* output;
-    } cases[] = {{"--help", texts::help}, {"--version", texts::version}};
+        std::string output;
+    } cases[] = {{"--help", std::string(texts::usage) + texts::help},
+                 {"--version", texts::version}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         e2e::Process p = e2e::spawn({TORUS_LIFE_BINARY, c.option}, ":no-display");
@@ -196,6 +337,23 @@ TEST(TorusLifeOptions, HelpAndVersionAreWrittenWithoutAScreen) {
         EXPECT_EQ(e2e::exitCode(p), 0);
         EXPECT_EQ(p.out, c.output);
         EXPECT_EQ(p.err, "");
+    }
+}
+
+// Any other argument is refused with the usage and status 2, before the screen is looked for:
+// with no display to be had, a program that went on would end with status 1 instead.
+TEST(TorusLifeOptions, AnyOtherArgumentsGetTheUsageAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"-h"}, {"--hlep"}, {"--help", "extra"}, {"--version", "--help"}, {""}, {"20"}};
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.front());
+        std::vector<std::string> argv{TORUS_LIFE_BINARY};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        e2e::Process p = e2e::spawn(argv, ":no-display");
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 2);
+        EXPECT_EQ(p.out, "");
+        EXPECT_EQ(p.err, texts::usage);
     }
 }
 

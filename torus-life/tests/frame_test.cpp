@@ -1,5 +1,6 @@
-// Menu and game frames drawn by SDL's software renderer on a 1920 x 1080 surface, checked
-// pixel by pixel against the images and the font the build laid in Res/.
+// Menu and game frames drawn by SDL's software renderer into a surface, checked pixel by pixel
+// against the images and the font the build laid in Res/: on a 1920 x 1080 screen in detail,
+// on every common screen for what must stay in view, and in a window that is not the screen.
 #include "gest_event.h"
 #include "picture.h"
 #include "render.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -236,6 +239,182 @@ TEST(PortraitFrame, GridWiderThanTheScreenIsCutOffAtItsSides) {
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     SDL_FreeSurface(tall.surface);
+}
+
+// A screen of any size, drawn by the software renderer into a surface of the window's size,
+// which is the screen's unless a test says otherwise.
+struct Screen {
+    SDL_Point size{};
+    Pixels pixels;
+    SDL_Point cell{};
+
+    Screen(SDL_Point screen, SDL_Point windowSize) : size(screen) {
+        pixels.surface = SDL_CreateRGBSurfaceWithFormat(0, windowSize.x, windowSize.y, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(pixels.surface);
+        ScreenDimension.w = screen.x;
+        ScreenDimension.h = screen.y;
+        loadAssets();
+    }
+    explicit Screen(SDL_Point screen) : Screen(screen, screen) {}
+    ~Screen() {
+        // The textures go with their renderer; the font is the screen's own too.
+        TTF_CloseFont(RobotoFont);
+        RobotoFont = nullptr;
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        SDL_FreeSurface(pixels.surface);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    bool inkedRow(int y) const {
+        for (int x = 0; x < pixels.surface->w; ++x)
+            if (pixels.at(x, y) != white)
+                return true;
+        return false;
+    }
+    // Bounding box of the pixels that are not white in rows [top, bottom).
+    Box inkBox(int top, int bottom) const {
+        int left = pixels.surface->w, right = -1, first = bottom, last = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < pixels.surface->w; ++x)
+                if (pixels.at(x, y) != white) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+        return right < 0 ? Box{} : Box{left, first, right - left + 1, last - first + 1};
+    }
+};
+
+SDL_Point textureSize(SDL_Texture* t) {
+    SDL_Point s{};
+    SDL_QueryTexture(t, nullptr, nullptr, &s.x, &s.y);
+    return s;
+}
+
+// Landscape screens in use, 4:3, 5:4, 16:10, 16:9 and 21:9, from 1024 x 768 to 8K.
+const SDL_Point screenSizes[] = {
+    {1024, 768},  {1280, 720},  {1280, 800},  {1280, 1024}, {1366, 768},  {1440, 900},
+    {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2048, 1536},
+    {2560, 1080}, {2560, 1440}, {2560, 1600}, {2560, 2048}, {3440, 1440}, {3840, 2160},
+    {3840, 2400}, {5120, 2160}, {5120, 2880}, {7680, 4320},
+};
+
+class EveryScreen : public ::testing::TestWithParam<SDL_Point> {
+  protected:
+    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0); }
+};
+
+std::string screenName(const ::testing::TestParamInfo<SDL_Point>& info) {
+    return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+}
+
+// Read from the pixels alone: the title whole on screen, then below the middle line exactly two
+// bands of ink with white between them, the whole half-size button and then the number.
+TEST_P(EveryScreen, MenuShowsTheWholeTitleAndTheButtonAboveTheNumber) {
+    const Screen screen(GetParam());
+    const int w = screen.size.x, h = screen.size.y;
+    MAPSIZE = 20;
+    drawMenu();
+    const SDL_Point t = textureSize(titleTexture);
+    const SDL_Point p = textureSize(playButtonTexture);
+    ASSERT_GT(t.x, 0);
+    ASSERT_GT(p.x, 0);
+    const Box title = screen.inkBox(0, h / 2);
+    ASSERT_EQ(title, (Box{w / 2 - t.x / 2, h / 2 - t.y, t.x, t.y})) << "the title, uncut";
+    EXPECT_GE(title.x, 0);
+    EXPECT_GE(title.y, 0);
+    // Pixel for pixel, so the keys written in it read as they do in the image.
+    const Pixels image = loadImage(texts::titleImage);
+    int mismatches = 0;
+    for (int y = 0; y < image.surface->h; ++y)
+        for (int x = 0; x < image.surface->w; ++x)
+            mismatches += screen.pixels.at(title.x + x, title.y + y) != image.at(x, y);
+    SDL_FreeSurface(image.surface);
+    EXPECT_EQ(mismatches, 0) << "title pixels unlike the image";
+
+    std::vector<std::pair<int, int>> bands; // [first, last] rows of ink
+    for (int y = h / 2; y < h; ++y)
+        if (screen.inkedRow(y)) {
+            if (bands.empty() || bands.back().second != y - 1)
+                bands.emplace_back(y, y);
+            else
+                bands.back().second = y;
+        }
+    ASSERT_EQ(bands.size(), 2u) << "the button and the number, apart";
+    const Box button = screen.inkBox(bands[0].first, bands[0].second + 1);
+    EXPECT_EQ(button, (Box{w / 2 - (p.x / 2) / 2, h / 2 + t.y, p.x / 2, p.y / 2}))
+        << "the button, whole and at half size";
+    const Box number = screen.inkBox(bands[1].first, bands[1].second + 1);
+    int numberWidth = 0, lineHeight = 0;
+    TTF_SizeText(RobotoFont, "20", &numberWidth, &lineHeight);
+    const int numberTop = static_cast<int>(h / 1.2 - lineHeight);
+    EXPECT_GE(number.y, numberTop) << "the number's ink lies within its line";
+    EXPECT_LE(number.y + number.h, numberTop + lineHeight);
+    EXPECT_LT(button.y + button.h, numberTop) << "the button ends above the number's line";
+}
+
+// The left column stands clear of the grid at every map size: the worst is a grid as high as
+// the screen, which sizes 1 and H give on every screen. With every cell of column 0 live, the
+// grid's left edge is black from top to bottom, and the column's last pixel is its own.
+TEST_P(EveryScreen, LeftColumnStandsClearOfTheGridAtEveryMapSize) {
+    const Screen screen(GetParam());
+    const int h = screen.size.y;
+    const int cw = textureSize(columnTexture).x;
+    ASSERT_GT(cw, 0);
+    for (const int32_t n : {1, 2, 7, 20, h / 3, h}) {
+        SCOPED_TRACE(n);
+        Picture p(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '.'));
+        for (std::string& row : p)
+            row[0] = 'O';
+        loadPicture(p);
+        stable = 0;
+        drawGame();
+        const MapGeometry g = mapGeometry(screen.size.x, h, n);
+        ASSERT_LE(cw, g.left);
+        int covered = 0;
+        for (int y = 0; y < g.side; ++y)
+            covered += screen.pixels.at(g.left, y) != black;
+        EXPECT_EQ(covered, 0) << "rows of the grid's left edge that are not black";
+        EXPECT_NE(screen.pixels.at(cw - 1, h / 2), black) << "the column's own edge";
+        EXPECT_NE(screen.pixels.at(g.left - 1, h / 2), black) << "nothing left of the grid";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Landscape, EveryScreen, ::testing::ValuesIn(screenSizes), screenName);
+
+// A window that did not get the screen's size draws every frame unscaled at the screen's
+// geometry, which the clicks use: on a 1920 x 1080 screen, cell (0, 0) of a 20 x 20 map covers
+// x 420 to 473 and y 0 to 53 in a window of 1600 x 900 as on the screen, and in one larger
+// than the screen the frame keeps its place.
+TEST(WindowNotTheScreen, FramesAreDrawnUnscaledAtTheScreensGeometry) {
+    ASSERT_EQ(TTF_Init(), 0);
+    for (const SDL_Point window : {SDL_Point{1600, 900}, SDL_Point{2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(window.x) + " x " + std::to_string(window.y));
+        const Screen screen({1920, 1080}, window);
+        loadPicture({"O...................", "....................", "....................",
+                     "....................", "....................", "....................",
+                     "....................", "....................", "....................",
+                     "....................", "....................", "....................",
+                     "....................", "....................", "....................",
+                     "....................", "....................", "....................",
+                     "....................", "...................."});
+        stable = 0;
+        drawGame();
+        for (const auto& [x, y] : {std::pair{420, 0}, {473, 0}, {420, 53}, {473, 53}})
+            EXPECT_EQ(screen.pixels.at(x, y), black) << x << ", " << y;
+        for (const auto& [x, y] : {std::pair{419, 27}, {474, 27}, {447, 54}, {372, 27}})
+            EXPECT_NE(screen.pixels.at(x, y), black) << x << ", " << y;
+
+        MAPSIZE = 20;
+        drawMenu();
+        const SDL_Point t = textureSize(titleTexture);
+        EXPECT_EQ(screen.inkBox(0, 540), (Box{960 - t.x / 2, 540 - t.y, t.x, t.y}))
+            << "the title where the screen's middle puts it";
+    }
 }
 
 } // namespace
