@@ -230,10 +230,12 @@ TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
     };
     const Cas cas[] = {
         {{"10"}, 10, ""},
-        {{"10", "a", "b"}, 20, ""},
+        {{"10", "a", "b"},
+         20,
+         "bounded-life: plus de deux arguments, aucun n'est lu : '10' 'a' 'b'\n"},
         {{"30", absent},
          20,
-         "bounded-life: cannot open level file '" + absent + "': No such file or directory\n"},
+         "bounded-life: impossible d'ouvrir '" + absent + "' : fichier ou dossier introuvable\n"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.arguments.front() + ", " + std::to_string(c.arguments.size()) +
@@ -375,8 +377,8 @@ TEST(LigneDeCommande, RefusesABadSizeWithStatus2) {
         {"0"},
         {"-5"},
         {"4097"},
-        {"abc"},
-        {"20x"},
+        {"abc", glider},
+        {"20x", glider},
         {"0", glider},
         {"99999999999", glider},
         {"--help", glider},
@@ -389,8 +391,8 @@ TEST(LigneDeCommande, RefusesABadSizeWithStatus2) {
         ASSERT_TRUE(e2e::waitForExit(programme));
         EXPECT_EQ(e2e::exitCode(programme), 2);
         EXPECT_EQ(programme.out, "");
-        EXPECT_EQ(programme.err, "bounded-life: invalid world size '" + arguments.front() +
-                                     "': expected a whole number from 1 to 4096\n");
+        EXPECT_EQ(programme.err, "bounded-life: taille de monde '" + arguments.front() +
+                                     "' invalide : il faut un entier de 1 à 4096\n");
     }
 }
 

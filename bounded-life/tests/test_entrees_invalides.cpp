@@ -179,8 +179,8 @@ TEST_F(EntreesInvalides, RefusedSizesEndWithStatus2AndNoWindow) {
         return;
     const auto niveau = ecris("glider.txt", "3\n0 1 0\n0 0 1\n1 1 1\n");
     const std::vector<std::vector<std::string>> refus = {
-        {"0"},         {"-5"},         {"abc"}, {""}, {"12abc"}, {"4097"}, {"99999999999999999999"},
-        {"0", niveau}, {"-3", niveau},
+        {"0"},          {"-5"},          {"4097"},     {"99999999999999999999"}, {"0", niveau},
+        {"-3", niveau}, {"abc", niveau}, {"", niveau}, {"12abc", niveau},
     };
     for (const auto& arguments : refus) {
         SCOPED_TRACE("'" + arguments.front() + "', " + std::to_string(arguments.size()) +
@@ -227,19 +227,25 @@ const std::string trace3 =
 std::vector<Cas> casContinues() {
     const Lignes clignotant = {".O.", ".O.", ".O."};
     return {
-        {"three arguments: none is used", {"10", "a", "b"}, "", "", "", mondeDe(mort(20)), {}},
+        {"three arguments: none is used",
+         {"10", "a", "b"},
+         "",
+         "",
+         "bounded-life: plus de deux arguments, aucun n'est lu : '10' 'a' 'b'\n",
+         mondeDe(mort(20)),
+         {}},
         {"size with a missing file",
          {"5", "@/absent.txt"},
          "",
          "",
-         "bounded-life: cannot open level file '@/absent.txt': No such file or directory\n",
+         "bounded-life: impossible d'ouvrir '@/absent.txt' : fichier ou dossier introuvable\n",
          mondeDe(mort(20)),
          {}},
         {"a folder as the level file",
          {"5", "@"},
          "",
          "",
-         "bounded-life: cannot read level file '@': Is a directory\n",
+         "bounded-life: impossible de lire '@' : c'est un dossier\n",
          mondeDe(mort(20)),
          {}},
         {"empty file", {"3", "@"}, "", "", "", mondeDe(mort(20)), {}},
@@ -255,14 +261,15 @@ std::vector<Cas> casContinues() {
          {"3", "@"},
          "3\n1 1 x 1\n",
          "3 (0, 0)\n1 (0, 1)\n1 (0, 2)\n",
-         "bounded-life: @:2:5: 'x' is not a 32-bit integer; reading stops here\n",
+         "bounded-life: @:2:5: « x » n'est pas un entier de 32 bits ; la lecture s'arrête là\n",
          mondeDe({"OO.", "...", "..."}),
          {}},
         {"an integer beyond 32 bits",
          {"3", "@"},
          "3\n1 4294967296 1\n",
          "3 (0, 0)\n1 (0, 1)\n",
-         "bounded-life: @:2:3: '4294967296' is not a 32-bit integer; reading stops here\n",
+         "bounded-life: @:2:3: « 4294967296 » n'est pas un entier de 32 bits ; la lecture s'arrête "
+         "là\n",
          mondeDe({"O..", "...", "..."}),
          {}},
         {"negative and large cell values",
@@ -278,7 +285,8 @@ std::vector<Cas> casContinues() {
          {"3", "@"},
          std::string("3\n1 1\0 1\n", 9),
          "3 (0, 0)\n1 (0, 1)\n",
-         "bounded-life: @:2:3: '1\\x00' is not a 32-bit integer; reading stops here\n",
+         "bounded-life: @:2:3: « 1\\x00 » n'est pas un entier de 32 bits ; la lecture s'arrête "
+         "là\n",
          mondeDe({"O..", "...", "..."}),
          {}},
         {"values after the grid",
@@ -393,7 +401,7 @@ TEST_F(EntreesInvalides, AnUnreadableFileIsNamedAndTheWorldStaysDead) {
     closeWindow(fenetre);
     ASSERT_TRUE(e2e::waitForExit(p));
     EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
-    EXPECT_EQ(p.err, "bounded-life: cannot open level file '" + chemin + "': Permission denied\n");
+    EXPECT_EQ(p.err, "bounded-life: impossible d'ouvrir '" + chemin + "' : permission refusée\n");
 }
 
 // However the session ends, the program goes through its normal shutdown: the quit trace, status
