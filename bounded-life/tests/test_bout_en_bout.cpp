@@ -243,6 +243,12 @@ TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
         std::vector<std::string> argv = {BOUNDED_LIFE};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         auto& programme = track(e2e::spawn(argv, displayName));
+        // A refused file is also shown in a message box, standard error being a pipe here.
+        if (c.arguments.size() == 2) {
+            const unsigned long boite = waitForWindow(titreBoiteRefus);
+            ASSERT_NE(boite, 0u) << "no message box";
+            closeWindow(boite);
+        }
         const unsigned long fenetre = attendsFenetre(programme);
         ASSERT_NE(fenetre, 0u) << programme.err;
         Grille grille;
