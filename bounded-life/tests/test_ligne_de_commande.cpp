@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -279,6 +280,76 @@ TEST_F(Fichiers, KeepsTheSizeWhenThePatternBesideItIsMalformed) {
     EXPECT_EQ(commande->tailleMonde, 30);
     EXPECT_EQ(commande->niveau, nullptr);
     EXPECT_FALSE(commande->motif.has_value());
+}
+
+// The example files, loaded as the program loads them, against each pattern's well-known
+// measures: its bounding box and its live cells, as Life's pattern collections give them. The
+// world is measured here, from the cells that rempliMonde set, not from what the reader says.
+// One row per file; a new format's examples get rows of their own.
+TEST(ExemplesConnus, LoadWithTheirKnownSizeAndLiveCells) {
+    struct Connu {
+        const char* fichier;
+        std::int32_t largeur, hauteur, vivantes;
+    };
+    const Connu connus[] = {
+        {"glider.rle", 3, 3, 5},
+        {"glider.cells", 3, 3, 5},
+        {"lwss.rle", 5, 4, 9},
+        {"lwss.cells", 5, 4, 9},
+        {"pulsar.rle", 13, 13, 48},
+        {"pulsar.cells", 13, 13, 48},
+        {"pentadecathlon.rle", 10, 3, 12},
+        {"pentadecathlon.cells", 10, 3, 12},
+        {"r-pentomino.rle", 3, 3, 5},
+        {"r-pentomino.cells", 3, 3, 5},
+        {"acorn.rle", 7, 3, 7},
+        {"acorn.cells", 7, 3, 7},
+        {"gosper-gun.rle", 36, 9, 36},
+        {"gosper-gun.cells", 36, 9, 36},
+        // Level files: the side they declare, and the pattern drawn in them.
+        {"glider.txt", 20, 20, 5},
+        {"blinker.txt", 5, 5, 3},
+        {"r-pentomino.txt", 60, 60, 5},
+        {"gosper-gun.txt", 40, 40, 36},
+    };
+    for (const auto& connu : connus) {
+        SCOPED_TRACE(connu.fichier);
+        const std::string chemin = exemples + "/" + connu.fichier;
+        CaptureStdout();
+        CaptureStderr();
+        const auto commande = lis({chemin.c_str()});
+        ASSERT_TRUE(commande.has_value());
+        taille_monde_delimitee = commande->tailleMonde;
+        Grille grille;
+        std::int32_t** monde = alloueMonde(grille, commande->tailleGrille);
+        rempliMonde(monde, *commande);
+        const std::string sortie = GetCapturedStdout();
+        EXPECT_EQ(GetCapturedStderr(), "");
+        const std::int32_t n = taille_monde_delimitee;
+        std::int32_t vivantes = 0, gauche = n, droite = -1, haut = n, bas = -1;
+        for (std::int32_t x = 0; x < n; ++x)
+            for (std::int32_t y = 0; y < n; ++y)
+                if (monde[x][y] == 1) {
+                    ++vivantes;
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                    haut = std::min(haut, y);
+                    bas = std::max(bas, y);
+                }
+        EXPECT_EQ(vivantes, connu.vivantes);
+        if (commande->motif) {
+            EXPECT_EQ(droite - gauche + 1, connu.largeur);
+            EXPECT_EQ(bas - haut + 1, connu.hauteur);
+            // The loaded line states the same three figures.
+            const std::string mesures = " : " + std::to_string(connu.largeur) + " × " +
+                                        std::to_string(connu.hauteur) + ", " +
+                                        std::to_string(connu.vivantes) + " cellules vivantes\n";
+            EXPECT_NE(sortie.find(mesures), std::string::npos) << sortie;
+        } else {
+            EXPECT_EQ(n, connu.largeur);
+            EXPECT_EQ(n, connu.hauteur);
+        }
+    }
 }
 
 // The grid comes from the allocator cleared, but its content is set here in every form, so a
