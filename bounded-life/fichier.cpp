@@ -2,6 +2,7 @@
 // pipe, a FIFO and a terminal; only a regular file has a size to check before reading.
 #include "fichier.h"
 
+#include "formate.h"
 #include "messages.h"
 
 #include <cerrno>
@@ -14,13 +15,6 @@
 namespace {
 
 constexpr std::string_view marqueOrdreOctets = "\xEF\xBB\xBF";
-
-template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
-    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
-    std::string texte(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
-    return texte;
-}
 
 LectureFichier refus(const char* modele, const char* chemin, int code) {
     return {std::nullopt, formate(modele, chemin, raisonSysteme(code).c_str())};

@@ -3,6 +3,7 @@
 #include "ligne_de_commande.h"
 
 #include "fichier.h"
+#include "formate.h"
 #include "messages.h"
 #include "monde.h"
 #include "niveau.h"
@@ -13,13 +14,6 @@
 #include <string_view>
 
 namespace {
-
-template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
-    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
-    std::string texte(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
-    return texte;
-}
 
 bool estTailleAdmise(std::string_view texte, std::int32_t& taille) {
     return lisEntier32(texte, taille) && taille >= tailleMinimale && taille <= tailleMaximale;

@@ -5,6 +5,7 @@
 #include "niveau.h"
 
 #include "fichier.h"
+#include "formate.h"
 #include "messages.h"
 #include "monde.h"
 
@@ -117,15 +118,8 @@ bool rangeValeur(std::int32_t** monde, Position& position, std::int32_t valeur) 
 }
 
 void signaleJeton(const char* nom_fichier, const Jeton& jeton) {
-    const std::string lisible = jetonLisible(jeton.texte);
-    const int longueur = std::snprintf(nullptr, 0, msgJetonInvalide, nom_fichier,
-                                       static_cast<long long>(jeton.ligne),
-                                       static_cast<long long>(jeton.colonne), lisible.c_str());
-    std::string message(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(message.data(), message.size() + 1, msgJetonInvalide, nom_fichier,
-                  static_cast<long long>(jeton.ligne), static_cast<long long>(jeton.colonne),
-                  lisible.c_str());
-    signaleRefus(message);
+    signaleRefus(formate(msgJetonInvalide, nom_fichier, static_cast<long long>(jeton.ligne),
+                         static_cast<long long>(jeton.colonne), jetonLisible(jeton.texte).c_str()));
 }
 
 } // namespace
