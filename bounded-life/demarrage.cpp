@@ -91,7 +91,7 @@ bool initialiseVideo() {
         }
         raisons += (raisons.empty() ? "" : ", ") + std::string(SDL_GetError());
     }
-    SDL_SetError("%s", raisons.empty() ? "no video driver" : raisons.c_str());
+    SDL_SetError("%s", raisons.empty() ? msgAucunPilote : raisons.c_str());
     return false;
 }
 

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (repondAuxOptions(argc, argv))
         return 0;
-    const auto commande = lisLigneDeCommande(argc, argv);
+    auto commande = lisLigneDeCommande(argc, argv);
     if (!commande) {
         montreRefusSansTerminal(nullptr);
         return 2;
@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     rempliMonde(monde, *commande);
+    // The file's copy in memory is not needed once the world holds it.
+    commande.reset();
     montreRefusSansTerminal(window);
     while (running != 0) {
         while (SDL_PollEvent(&event) != 0) {

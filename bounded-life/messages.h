@@ -8,6 +8,8 @@
 // Window.
 inline constexpr char titreFenetre[] = "Jeu de la vie : monde délimité";
 inline constexpr char msgErreurSDL[] = "Erreur d'initialisation de la SDL : %s\n";
+// SDL's reason when this SDL has no video driver to try at all.
+inline constexpr char msgAucunPilote[] = "aucun pilote vidéo";
 
 // Trace of the event loop, one line per handled event.
 inline constexpr char msgOnQuitte[] = "on quitte\n";

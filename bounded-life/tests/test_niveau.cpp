@@ -225,6 +225,13 @@ TEST_F(ChargeNiveau, RefusesEndlessTokensAndHugeFilesAtOnce) {
     EXPECT_EQ(sortie, "");
     EXPECT_EQ(erreur, "bounded-life: '" + chemin + "' dépasse " + std::to_string(octetsMaxFichier) +
                           " octets, plus qu'aucun monde n'en demande ; il n'est pas lu\n");
+
+    // A stream with no end and no size to check first is read only up to the bound.
+    charge("/dev/zero", 20);
+    EXPECT_EQ(sortie, "");
+    EXPECT_EQ(erreur, "bounded-life: '/dev/zero' dépasse " + std::to_string(octetsMaxFichier) +
+                          " octets, plus qu'aucun monde n'en demande ; il n'est pas lu\n");
+    EXPECT_EQ(taille_monde_delimitee, 20);
 }
 
 TEST(LisEntier32, ReadsWholeDecimalIntegersOnly) {
