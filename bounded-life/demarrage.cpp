@@ -49,15 +49,16 @@ std::vector<std::string> pilotesAEssayer() {
     return pilotes;
 }
 
-// The largest window side, whatever the renderer: twice a 4K screen's width, so an 8K screen
-// (7680 x 4320) is covered, while SDL's own framebuffer (4 bytes a pixel, its size an int) and
-// a GL driver's buffers stay far from their limits.
+// The largest window side, whatever the renderer: a little more than an 8K screen's 7680 pixels,
+// while SDL's own framebuffer (4 bytes a pixel, its size an int) and a GL driver's buffers stay
+// far from their limits.
 constexpr int coteFenetreMax = 8192;
 
 int coteBorne = coteFenetreMax;
 
 // Runs before any event watcher, the renderer's included, and before the event is queued, so
-// that neither the renderer nor the program ever works at a size beyond the bound.
+// that the size the renderer and the program are told stays within the bound. A window manager
+// keeps the window itself within it; without one, the window is resized back here.
 int borneTaille(void*, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT || (event->window.event != SDL_WINDOWEVENT_RESIZED &&
                                            event->window.event != SDL_WINDOWEVENT_SIZE_CHANGED))
@@ -77,6 +78,18 @@ int borneTaille(void*, SDL_Event* event) {
     return 1;
 }
 
+int coteMaxFenetre(SDL_Renderer* renderer) {
+    int cote = coteFenetreMax;
+    SDL_RendererInfo info;
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
+        if (info.max_texture_width > 0)
+            cote = std::min(cote, info.max_texture_width);
+        if (info.max_texture_height > 0)
+            cote = std::min(cote, info.max_texture_height);
+    }
+    return cote;
+}
+
 } // namespace
 
 bool initialiseVideo() {
@@ -93,18 +106,6 @@ bool initialiseVideo() {
     }
     SDL_SetError("%s", raisons.empty() ? msgAucunPilote : raisons.c_str());
     return false;
-}
-
-int coteMaxFenetre(SDL_Renderer* renderer) {
-    int cote = coteFenetreMax;
-    SDL_RendererInfo info;
-    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
-        if (info.max_texture_width > 0)
-            cote = std::min(cote, info.max_texture_width);
-        if (info.max_texture_height > 0)
-            cote = std::min(cote, info.max_texture_height);
-    }
-    return cote;
 }
 
 void borneFenetre(SDL_Window* window, SDL_Renderer* renderer) {

@@ -20,9 +20,6 @@ bool initialiseVideo();
 // the renderer or the program sees it.
 void borneFenetre(SDL_Window* window, SDL_Renderer* renderer);
 
-// The largest side borneFenetre allows for `renderer`.
-int coteMaxFenetre(SDL_Renderer* renderer);
-
 // When standard error is not a terminal, shows the refusals kept so far in a message box over
 // `parent` (which may be empty), and waits for the user to close it. Without a display the box
 // cannot open and nothing waits.
