@@ -1,6 +1,7 @@
 // Window set-up and the drawing of one frame.
 #include "affichage.h"
 
+#include "demarrage.h"
 #include "messages.h"
 #include "monde.h"
 
@@ -15,17 +16,24 @@ static void signaleErreurSDL() {
     std::fprintf(stderr, msgErreurSDL, SDL_GetError());
 }
 
-// Set-up failures are reported and the program carries on: without a renderer it still runs
-// its loop and traces its events, it only draws nothing.
-void initSDL2() {
-    SDL_Init(SDL_INIT_VIDEO);
+// Without a display there is no window to close, so the program cannot go on; a window without
+// a renderer still runs its loop and traces its events, it only draws nothing.
+bool initSDL2() {
+    if (!initialiseVideo()) {
+        signaleErreurSDL();
+        return false;
+    }
     window = SDL_CreateWindow(titreFenetre, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                               height, SDL_WINDOW_RESIZABLE);
-    if (window == nullptr)
+    if (window == nullptr) {
         signaleErreurSDL();
+        return false;
+    }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr)
         signaleErreurSDL();
+    borneFenetre(window, renderer);
+    return true;
 }
 
 void destroySDL2() {

@@ -17,7 +17,9 @@ inline constexpr SDL_Color couleurVivante = {0, 0, 0, 0};
 extern SDL_Window* window;
 extern SDL_Renderer* renderer;
 
-void initSDL2();
+// Starts SDL's video and creates the window and its renderer; false, with the reason on
+// standard error, when there is no display to show a window on.
+bool initSDL2();
 void destroySDL2();
 
 // Draws every cell's tile; a cell that is neither dead nor live is reported on standard output

@@ -1,7 +1,8 @@
 // The command line of bounded-life: an optional world side, then an optional level or pattern
 // file; or a file alone, which brings its own world. A side that is not a whole number from
 // tailleMinimale to tailleMaximale is refused before anything is allocated, so a typo never
-// opens a window on a world that cannot exist.
+// opens a window on a world that cannot exist. The file is read here, whole, before the window
+// opens, and everything after works on that copy.
 #pragma once
 
 #include "monde.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 inline constexpr std::int32_t tailleMinimale = 1;
 // Two grids of this side (the world and one generation's scratch copy) take 128 MiB.
@@ -19,6 +21,7 @@ struct LigneDeCommande {
     std::int32_t tailleMonde = taille_initiale;  // side of the world before any level file is read
     std::int32_t tailleGrille = taille_initiale; // side of the grid to allocate
     const char* niveau = nullptr;                // level file to load, if any
+    std::string contenuNiveau;                   // its text, read before the window opens
     std::int32_t tailleAttendue = 0;             // side the level file must declare
     std::optional<Motif> motif;                  // pattern to centre in the world, if any
 };
@@ -30,7 +33,9 @@ bool repondAuxOptions(int argc, const char* const* argv);
 // Reads the arguments after the program name; on a refused side or a file that gives no
 // world, writes why on standard error and returns nothing. A file is judged by its content: a
 // level file starts with an integer. A pattern is read here, since it may decide the world's
-// side; a refused one next to a side argument leaves the world empty, as a refused level does.
+// side; a refused one next to a side argument leaves the world empty, as a refused level or a
+// file that cannot be read does. A single argument that is not written as a number names a
+// file. More than two arguments are all ignored, and named in one warning.
 std::optional<LigneDeCommande> lisLigneDeCommande(int argc, const char* const* argv);
 
 // Gives the freshly allocated world its first content: all dead, then the level file or the

@@ -2,6 +2,7 @@
 // cell, press the right arrow for the next generation and c to clear; every event is traced on
 // standard output.
 #include "affichage.h"
+#include "demarrage.h"
 #include "evenements.h"
 #include "ligne_de_commande.h"
 #include "monde.h"
@@ -14,18 +15,27 @@
 static SDL_Event event;
 
 int main(int argc, char** argv) {
+    ouvreFluxFermes();
     // Line-buffered, so that the trace shows up as it happens even through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (repondAuxOptions(argc, argv))
         return 0;
-    const auto commande = lisLigneDeCommande(argc, argv);
-    if (!commande)
+    auto commande = lisLigneDeCommande(argc, argv);
+    if (!commande) {
+        montreRefusSansTerminal(nullptr);
         return 2;
+    }
     taille_monde_delimitee = commande->tailleMonde;
     Grille grille;
     std::int32_t** monde = alloueMonde(grille, commande->tailleGrille);
-    initSDL2();
+    if (!initSDL2()) {
+        destroySDL2();
+        return 1;
+    }
     rempliMonde(monde, *commande);
+    // The file's copy in memory is not needed once the world holds it.
+    commande.reset();
+    montreRefusSansTerminal(window);
     while (running != 0) {
         while (SDL_PollEvent(&event) != 0) {
             traiteEvenement(event, monde);

@@ -3,9 +3,13 @@
 // sees them all at once and the tests compare against the very same bytes.
 #pragma once
 
+#include <cerrno>
+
 // Window.
 inline constexpr char titreFenetre[] = "Jeu de la vie : monde délimité";
 inline constexpr char msgErreurSDL[] = "Erreur d'initialisation de la SDL : %s\n";
+// SDL's reason when this SDL has no video driver to try at all.
+inline constexpr char msgAucunPilote[] = "aucun pilote vidéo";
 
 // Trace of the event loop, one line per handled event.
 inline constexpr char msgOnQuitte[] = "on quitte\n";
@@ -23,17 +27,46 @@ inline constexpr char msgValeurInconnue[] = "Problème valeur tableau monde. %d;
 // Level file trace and complaints.
 inline constexpr char msgTraceNiveau[] = "%d (%d, %d)\n";
 inline constexpr char msgDimension[] = "PROBLEME DE DIMENSION\n";
-// Path, then the reason given by the system.
-inline constexpr char msgOuvertureNiveau[] = "bounded-life: cannot open level file '%s': %s\n";
-// Path, then the reason given by the system.
-inline constexpr char msgLectureNiveau[] = "bounded-life: cannot read level file '%s': %s\n";
 // Path, line, column, then the offending token.
 inline constexpr char msgJetonInvalide[] =
-    "bounded-life: %s:%d:%d: '%s' is not a 32-bit integer; reading stops here\n";
+    "bounded-life: %s:%lld:%lld: « %s » n'est pas un entier de 32 bits ; la lecture s'arrête là\n";
+
+// Any file named on the command line. Path, then the reason given by the system.
+inline constexpr char msgOuvertureFichier[] = "bounded-life: impossible d'ouvrir '%s' : %s\n";
+inline constexpr char msgLectureFichier[] = "bounded-life: impossible de lire '%s' : %s\n";
+// Path, then the largest size read.
+inline constexpr char msgFichierTropGrand[] =
+    "bounded-life: '%s' dépasse %lld octets, plus qu'aucun monde n'en demande ; il n'est pas lu\n";
+// The system's reasons, by error code; any other code is given by its number.
+struct RaisonSysteme {
+    int code;
+    const char* texte;
+};
+inline constexpr RaisonSysteme raisonsSysteme[] = {
+    {ENOENT, "fichier ou dossier introuvable"},
+    {EACCES, "permission refusée"},
+    {EPERM, "opération non permise"},
+    {EISDIR, "c'est un dossier"},
+    {ENOTDIR, "un élément du chemin n'est pas un dossier"},
+    {ELOOP, "trop de liens symboliques"},
+    {ENAMETOOLONG, "nom de fichier trop long"},
+    {ENXIO, "périphérique ou adresse absent"},
+    {ENODEV, "périphérique absent"},
+    {EIO, "erreur d'entrée-sortie"},
+    {EMFILE, "trop de fichiers ouverts"},
+    {ENFILE, "trop de fichiers ouverts sur le système"},
+    {ENOMEM, "mémoire insuffisante"},
+    {EINVAL, "argument invalide"},
+};
+inline constexpr char msgRaisonInconnue[] = "erreur système %d";
 
 // Command line. The size argument, then the accepted bounds.
 inline constexpr char msgTailleInvalide[] =
-    "bounded-life: invalid world size '%s': expected a whole number from %d to %d\n";
+    "bounded-life: taille de monde '%s' invalide : il faut un entier de %d à %d\n";
+// More than two arguments: each of them, quoted, one after the other.
+inline constexpr char msgArgumentsIgnores[] =
+    "bounded-life: plus de deux arguments, aucun n'est lu :%s\n";
+inline constexpr char msgArgumentIgnore[] = " '%s'";
 // A level file named alone: its path, then, for a refused side, the side and the bounds.
 inline constexpr char msgNiveauSansTaille[] =
     "bounded-life: le niveau '%s' ne déclare aucune taille\n";
@@ -42,6 +75,8 @@ inline constexpr char msgNiveauTailleInvalide[] =
 // A pattern named alone: its width and height, the side of the world it needs, the bound.
 inline constexpr char msgMotifMondeTropGrand[] =
     "bounded-life: le motif de %d × %d demande un monde de %d × %d, au-delà de la limite %d\n";
+// Title of the box that shows a refused file's messages when standard error is not seen.
+inline constexpr char titreBoiteRefus[] = "bounded-life : fichier refusé";
 
 // --version: the program's version.
 inline constexpr char msgVersion[] = "bounded-life %s\n";
@@ -95,12 +130,6 @@ inline constexpr char msgSurfacePlanRectangle[] =
     " ; prévu pour un plan délimité de %d × %d, il est chargé dans un monde carré";
 inline constexpr char msgSurfaceTore[] =
     " ; prévu pour un tore de %d × %d, il est chargé dans un monde délimité par un mur";
-// Path, then the reason given by the system.
-inline constexpr char msgOuvertureMotif[] =
-    "bounded-life: impossible d'ouvrir le motif '%s' : %s\n";
-// Path, then the largest size read.
-inline constexpr char msgMotifTropLong[] =
-    "bounded-life: le motif '%s' dépasse %lld octets ; il n'est pas lu\n";
 // Path, then one of the reasons below.
 inline constexpr char msgMotifRefuse[] = "bounded-life: motif '%s' refusé, %s\n";
 // Width and height of the pattern, then the side of the world.

@@ -4,27 +4,21 @@
 // program allocate a giant grid; the first fault ends the reading with one line that names it.
 #include "motifs.h"
 
+#include "fichier.h"
 #include "messages.h"
 #include "monde.h"
 #include "niveau.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <tuple>
 
 namespace {
 
 // Dead cells kept between a pattern and the wall, so that it does not start out touching it.
 constexpr std::int32_t margeMotif = 2;
-// Enough of a file's start to judge its kind; comments longer than that are not expected.
-constexpr std::size_t debutPourGenre = 64 * 1024;
-// Room for comments on top of the largest plain-text pattern the caller allows.
-constexpr long long octetsCommentaires = 1024 * 1024;
 // Longest piece of the file quoted in a message, so that a message stays one readable line.
 constexpr std::size_t longueurCitation = 20;
 // The first line of each Life format.
@@ -718,30 +712,6 @@ FormatMotif formatAnnonce(std::string_view texte) {
     return commenceParEnTeteRLE(texte) ? FormatMotif::RLE : FormatMotif::TexteBrut;
 }
 
-struct FermeFichier {
-    void operator()(std::FILE* fichier) const { std::fclose(fichier); }
-};
-
-// Reads at most `octets_max` bytes and a little more, so that the caller can tell a file that
-// is too long. The result is 0, or the errno of the failure.
-int litFichier(const char* chemin, std::size_t octets_max, std::string& contenu) {
-    errno = 0;
-    const std::unique_ptr<std::FILE, FermeFichier> fichier(std::fopen(chemin, "rb"));
-    if (!fichier) {
-        return errno;
-    }
-    char tampon[64 * 1024];
-    std::size_t lus = sizeof tampon;
-    while (lus == sizeof tampon && contenu.size() <= octets_max) {
-        lus = std::fread(tampon, 1, sizeof tampon, fichier.get());
-        contenu.append(tampon, lus);
-    }
-    if (std::ferror(fichier.get())) {
-        return errno != 0 ? errno : EIO;
-    }
-    return 0;
-}
-
 const char* nomDuFormat(FormatMotif format) {
     switch (format) {
     case FormatMotif::RLE:
@@ -795,11 +765,11 @@ GenreFichier genreFichier(std::string_view contenu) {
 }
 
 std::optional<GenreFichier> genreDuFichier(const char* chemin) {
-    std::string debut;
-    if (litFichier(chemin, debutPourGenre, debut) != 0) {
+    const LectureFichier lecture = lisFichierEntier(chemin);
+    if (!lecture.contenu) {
         return std::nullopt;
     }
-    return genreFichier(debut);
+    return genreFichier(*lecture.contenu);
 }
 
 LectureMotif lisMotifRLE(std::string_view texte, std::int32_t taille_max) {
@@ -891,22 +861,21 @@ LectureMotif lisMotif(std::string_view texte, std::int32_t taille_max) {
     return lisMotifTexteBrut(texte, taille_max);
 }
 
-LectureMotif chargeMotif(const char* chemin, std::int32_t taille_max) {
-    const long long octets_max =
-        static_cast<long long>(taille_max) * (taille_max + 2) + octetsCommentaires;
-    std::string contenu;
-    if (const int code = litFichier(chemin, static_cast<std::size_t>(octets_max), contenu);
-        code != 0) {
-        return refus(formate(msgOuvertureMotif, chemin, std::strerror(code)));
-    }
-    if (contenu.size() > static_cast<std::size_t>(octets_max)) {
-        return refus(formate(msgMotifTropLong, chemin, octets_max));
-    }
+LectureMotif lisMotifDuFichier(std::string_view contenu, const char* chemin,
+                               std::int32_t taille_max) {
     LectureMotif lecture = lisMotif(contenu, taille_max);
     if (!lecture.motif) {
         lecture.erreur = formate(msgMotifRefuse, chemin, lecture.erreur.c_str());
     }
     return lecture;
+}
+
+LectureMotif chargeMotif(const char* chemin, std::int32_t taille_max) {
+    LectureFichier fichier = lisFichierEntier(chemin);
+    if (!fichier.contenu) {
+        return refus(std::move(fichier.erreur));
+    }
+    return lisMotifDuFichier(*fichier.contenu, chemin, taille_max);
 }
 
 std::string placeMotif(std::int32_t** monde, std::int32_t taille, const Motif& motif) {

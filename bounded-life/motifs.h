@@ -54,7 +54,7 @@ struct LectureMotif {
 // `x`; anything else is read as plain text.
 GenreFichier genreFichier(std::string_view contenu);
 
-// The same judgement on the start of a file; empty when the file cannot be read.
+// The same judgement on a whole file, read once; empty when the file cannot be read.
 std::optional<GenreFichier> genreDuFichier(const char* chemin);
 
 // Parsers of text already in memory. A width or height above `taille_max` is refused before
@@ -70,8 +70,12 @@ LectureMotif lisMotifLife106(std::string_view texte, std::int32_t taille_max);
 // The parser of the format that the text's first lines announce, as genreFichier judges it.
 LectureMotif lisMotif(std::string_view texte, std::int32_t taille_max);
 
-// Reads and parses a pattern file. `erreur` is then a whole line for standard error, line feed
-// included, naming the file.
+// Parses the text of the pattern file `chemin`, already in memory. `erreur` is then a whole line
+// for standard error, line feed included, naming the file.
+LectureMotif lisMotifDuFichier(std::string_view contenu, const char* chemin,
+                               std::int32_t taille_max);
+// Reads the pattern file `chemin` whole, then parses it as lisMotifDuFichier does; a file that
+// cannot be read gets the same line as any file named on the command line.
 LectureMotif chargeMotif(const char* chemin, std::int32_t taille_max);
 
 // Clears the world of side `taille` (`monde[x][y]`), then writes the pattern's live cells as 1

@@ -1,20 +1,23 @@
-// Reading level files. The file is split into runs of non-space characters, and each run must
-// be a whole 32-bit integer: the loader stops at the first one that is not, rather than reading
-// the same failure again and again, and says where it stopped.
+// Reading level files from memory. The text is split into runs of non-space characters, and
+// each run must be a whole 32-bit integer: the loader stops at the first one that is not,
+// rather than reading the same failure again and again, and says where it stopped. A run is
+// never taken further than the longest 32-bit integer, so no file can make a token grow.
 #include "niveau.h"
 
+#include "fichier.h"
+#include "formate.h"
 #include "messages.h"
 #include "monde.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 bool lisEntier32(std::string_view texte, std::int32_t& valeur) {
+    if (texte.size() > longueurEntier32Max)
+        return false;
     // from_chars takes a minus sign but not a plus sign; "+-1" must stay refused.
     if (!texte.empty() && texte.front() == '+') {
         texte.remove_prefix(1);
@@ -33,55 +36,9 @@ bool estEcritCommeEntier(std::string_view texte) {
            std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-namespace {
-
-// The open file and the position of the next character, for messages that point into it.
-struct Lecteur {
-    std::FILE* fichier;
-    int ligne = 1;
-    int colonne = 0;
-};
-
-struct Jeton {
-    std::string texte;
-    int ligne = 0;
-    int colonne = 0;
-};
-
-int lisCaractere(Lecteur& lecteur) {
-    const int c = std::getc(lecteur.fichier);
-    if (c == '\n') {
-        ++lecteur.ligne;
-        lecteur.colonne = 0;
-    } else if (c != EOF) {
-        ++lecteur.colonne;
-    }
-    return c;
-}
-
-// Reads the next run of non-space characters; false at the end of the file or on a read error.
-bool lisJeton(Lecteur& lecteur, Jeton& jeton) {
-    int c = lisCaractere(lecteur);
-    while (c != EOF && std::isspace(c))
-        c = lisCaractere(lecteur);
-    if (c == EOF)
-        return false;
-    jeton.texte.clear();
-    jeton.ligne = lecteur.ligne;
-    jeton.colonne = lecteur.colonne;
-    while (c != EOF && !std::isspace(c)) {
-        jeton.texte.push_back(static_cast<char>(c));
-        c = lisCaractere(lecteur);
-    }
-    return true;
-}
-
-// The token as a message can show it: control bytes (a NUL would cut the text short) written as
-// \xNN, and a long run of garbage cut after a few dozen bytes.
-std::string jetonLisible(const std::string& texte) {
-    constexpr std::size_t longueurMax = 32;
+std::string jetonLisible(std::string_view texte) {
     std::string lisible;
-    for (std::size_t i = 0; i < texte.size() && i < longueurMax; ++i) {
+    for (std::size_t i = 0; i < texte.size() && i < longueurEntier32Max; ++i) {
         const auto octet = static_cast<unsigned char>(texte[i]);
         if (octet < 0x20 || octet == 0x7F) {
             char echappe[5];
@@ -91,9 +48,57 @@ std::string jetonLisible(const std::string& texte) {
             lisible.push_back(texte[i]);
         }
     }
-    if (texte.size() > longueurMax)
+    if (texte.size() > longueurEntier32Max)
         lisible += "...";
     return lisible;
+}
+
+namespace {
+
+bool estBlanc(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The text still to read and the position of its next character, for messages that point into
+// it. The counters are 64 bits wide, more than any text in memory can have lines.
+struct Lecteur {
+    std::string_view reste;
+    std::int64_t ligne = 1;
+    std::int64_t colonne = 1;
+
+    void avance(std::size_t octets) {
+        for (const char c : reste.substr(0, octets)) {
+            if (c == '\n') {
+                ++ligne;
+                colonne = 1;
+            } else {
+                ++colonne;
+            }
+        }
+        reste.remove_prefix(std::min(octets, reste.size()));
+    }
+};
+
+struct Jeton {
+    std::string_view texte;
+    std::int64_t ligne = 0;
+    std::int64_t colonne = 0;
+};
+
+// Takes the next run of non-space characters, cut one character past the longest 32-bit
+// integer; false at the end of the text.
+bool lisJeton(Lecteur& lecteur, Jeton& jeton) {
+    const auto blancs = std::find_if_not(lecteur.reste.begin(), lecteur.reste.end(), estBlanc);
+    lecteur.avance(static_cast<std::size_t>(blancs - lecteur.reste.begin()));
+    if (lecteur.reste.empty())
+        return false;
+    const std::string_view debut = lecteur.reste.substr(0, longueurEntier32Max + 1);
+    const auto fin = std::find_if(debut.begin(), debut.end(), estBlanc);
+    jeton.texte = debut.substr(0, static_cast<std::size_t>(fin - debut.begin()));
+    jeton.ligne = lecteur.ligne;
+    jeton.colonne = lecteur.colonne;
+    lecteur.avance(jeton.texte.size());
+    return true;
 }
 
 // Where the next value goes: row `ligne` is -1 until the declared side has been accepted.
@@ -112,16 +117,22 @@ bool rangeValeur(std::int32_t** monde, Position& position, std::int32_t valeur) 
     return position.ligne < taille_monde_delimitee;
 }
 
-// Reads the values of `lecteur` into `monde` until the file, the grid or the file's sense ends.
-void litValeurs(Lecteur& lecteur, const char* nom_fichier, std::int32_t** monde,
-                std::int32_t nbrLigne) {
+void signaleJeton(const char* nom_fichier, const Jeton& jeton) {
+    signaleRefus(formate(msgJetonInvalide, nom_fichier, static_cast<long long>(jeton.ligne),
+                         static_cast<long long>(jeton.colonne), jetonLisible(jeton.texte).c_str()));
+}
+
+} // namespace
+
+void chargeNiveau(std::string_view contenu, const char* nom_fichier, std::int32_t** monde,
+                  std::int32_t nbrLigne) {
+    Lecteur lecteur{contenu};
     Position position;
     Jeton jeton;
     while (lisJeton(lecteur, jeton)) {
         std::int32_t valeur = 0;
         if (!lisEntier32(jeton.texte, valeur)) {
-            std::fprintf(stderr, msgJetonInvalide, nom_fichier, jeton.ligne, jeton.colonne,
-                         jetonLisible(jeton.texte).c_str());
+            signaleJeton(nom_fichier, jeton);
             return;
         }
         if (position.ligne == -1) {
@@ -139,36 +150,17 @@ void litValeurs(Lecteur& lecteur, const char* nom_fichier, std::int32_t** monde,
     }
 }
 
-} // namespace
-
 void chargeNiveauFichier(const char* nom_fichier, std::int32_t** monde, std::int32_t nbrLigne) {
-    std::FILE* fichier = std::fopen(nom_fichier, "r");
-    if (fichier == nullptr) {
-        std::fprintf(stderr, msgOuvertureNiveau, nom_fichier, std::strerror(errno));
+    const LectureFichier lecture = lisFichierEntier(nom_fichier);
+    if (!lecture.contenu) {
+        signaleRefus(lecture.erreur);
         return;
     }
-    Lecteur lecteur{fichier};
-    litValeurs(lecteur, nom_fichier, monde, nbrLigne);
-    if (std::ferror(fichier))
-        std::fprintf(stderr, msgLectureNiveau, nom_fichier, std::strerror(errno));
-    std::fclose(fichier);
+    chargeNiveau(*lecture.contenu, nom_fichier, monde, nbrLigne);
 }
 
-std::string tailleDeclaree(const char* nom_fichier) {
-    // Longer than any 32-bit integer, so that a refused side is quoted whole, and short enough
-    // for a message line whatever the file holds.
-    constexpr std::size_t longueurMax = 24;
-    std::FILE* fichier = std::fopen(nom_fichier, "r");
-    if (fichier == nullptr)
-        return {};
-    int c = std::getc(fichier);
-    while (c != EOF && std::isspace(c))
-        c = std::getc(fichier);
-    std::string texte;
-    while (c != EOF && !std::isspace(c) && texte.size() < longueurMax) {
-        texte.push_back(static_cast<char>(c));
-        c = std::getc(fichier);
-    }
-    std::fclose(fichier);
-    return texte;
+std::string_view tailleDeclaree(std::string_view contenu) {
+    Lecteur lecteur{contenu};
+    Jeton jeton;
+    return lisJeton(lecteur, jeton) ? jeton.texte : std::string_view();
 }

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::FichierMemoire fichier;
-    const std::string echec = fuzz::verifieChargement(fichier, {data, size});
+    const std::string echec = fuzz::verifieChargement({data, size});
     if (!echec.empty()) {
         // libFuzzer may have closed standard error; the sanitizers' report channel stays open.
         __sanitizer_report_error_summary(("level loader: " + echec).c_str());

@@ -12,8 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace fuzz {
 
@@ -37,41 +36,20 @@ inline Essai essaiDepuis(std::span<const std::uint8_t> octets) {
     return {octets[0] % (coteMax + 9) - 8, 1 + octets[1] % coteMax, octets.subspan(2)};
 }
 
-// The level file lives in memory and is opened by path through /proc, as the program opens
-// any file named on its command line.
-class FichierMemoire {
-  public:
-    FichierMemoire() : fd(memfd_create("niveau", 0)) {}
-    ~FichierMemoire() { close(fd); }
-    FichierMemoire(const FichierMemoire&) = delete;
-    FichierMemoire& operator=(const FichierMemoire&) = delete;
-
-    bool remplace(std::span<const std::uint8_t> contenu) const {
-        if (fd < 0 || ftruncate(fd, 0) != 0)
-            return false;
-        return contenu.empty() || pwrite(fd, contenu.data(), contenu.size(), 0) ==
-                                      static_cast<ssize_t>(contenu.size());
-    }
-    std::string chemin() const { return "/proc/self/fd/" + std::to_string(fd); }
-
-  private:
-    int fd;
-};
-
-// Loads the file into a sentinel-filled grid one cell wider than both sides and returns the
-// first broken promise, or an empty string.
-inline std::string verifieChargement(const FichierMemoire& fichier,
-                                     std::span<const std::uint8_t> octets) {
+// Loads the file's bytes, as the program holds them once it has read the file, into a
+// sentinel-filled grid one cell wider than both sides and returns the first broken promise, or
+// an empty string.
+inline std::string verifieChargement(std::span<const std::uint8_t> octets) {
     const Essai essai = essaiDepuis(octets);
-    if (!fichier.remplace(essai.fichier))
-        return "the level file could not be written";
     const std::int32_t cote = std::max(essai.nbrLigne, essai.tailleAvant) + 1;
     Grille grille;
     std::int32_t** monde = alloueMonde(grille, cote);
     std::fill(grille.cellules.begin(), grille.cellules.end(), sentinelle);
     taille_monde_delimitee = essai.tailleAvant;
 
-    chargeNiveauFichier(fichier.chemin().c_str(), monde, essai.nbrLigne);
+    const std::string_view contenu(reinterpret_cast<const char*>(essai.fichier.data()),
+                                   essai.fichier.size());
+    chargeNiveau(contenu, "fuzz", monde, essai.nbrLigne);
 
     const std::int32_t n = taille_monde_delimitee;
     if (n != essai.tailleAvant && n != essai.nbrLigne)

@@ -6,12 +6,15 @@
 #include "grille_de_test.h"
 #include "messages.h"
 #include "monde.h"
+#include "motifs.h"
 #include "niveau.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -230,10 +233,12 @@ TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
     };
     const Cas cas[] = {
         {{"10"}, 10, ""},
-        {{"10", "a", "b"}, 20, ""},
+        {{"10", "a", "b"},
+         20,
+         "bounded-life: plus de deux arguments, aucun n'est lu : '10' 'a' 'b'\n"},
         {{"30", absent},
          20,
-         "bounded-life: cannot open level file '" + absent + "': No such file or directory\n"},
+         "bounded-life: impossible d'ouvrir '" + absent + "' : fichier ou dossier introuvable\n"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.arguments.front() + ", " + std::to_string(c.arguments.size()) +
@@ -241,6 +246,12 @@ TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
         std::vector<std::string> argv = {BOUNDED_LIFE};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         auto& programme = track(e2e::spawn(argv, displayName));
+        // A refused file is also shown in a message box, standard error being a pipe here.
+        if (c.arguments.size() == 2) {
+            const unsigned long boite = waitForWindow(titreBoiteRefus);
+            ASSERT_NE(boite, 0u) << "no message box";
+            closeWindow(boite);
+        }
         const unsigned long fenetre = attendsFenetre(programme);
         ASSERT_NE(fenetre, 0u) << programme.err;
         Grille grille;
@@ -321,6 +332,88 @@ TEST_F(BoundedLife, GosperGunSendsItsFirstGliderIn30Generations) {
     EXPECT_EQ(programme.err, "");
 }
 
+// Each source hands the file to the program under another name. The shell gets the program as
+// $0, then the file, a scratch name for a FIFO, and the arguments that go before the name.
+struct Source {
+    const char* nom;
+    const char* script;
+};
+const Source sources[] = {
+    {"regular file", R"(f=$1; shift 2; exec "$0" "$@" "$f")"},
+    {"pipe", R"(f=$1; shift 2; cat "$f" | exec "$0" "$@" /dev/fd/3 3<&0 </dev/null)"},
+    {"FIFO", R"(f=$1; F=$2; shift 2; mkfifo "$F" && { cat "$f" > "$F" & exec "$0" "$@" "$F"; })"},
+    {"/dev/stdin", R"(f=$1; shift 2; cat "$f" | exec "$0" "$@" /dev/stdin)"},
+};
+
+// The world the file gives, worked out here from the regular file with the program's own
+// loaders, which the tests above check against the screen.
+Lignes mondeAttendu(const std::string& fichier, std::int32_t taille, bool niveau) {
+    Grille grille;
+    std::int32_t** monde = alloueMonde(grille, std::max(taille, 20));
+    taille_monde_delimitee = 20;
+    if (niveau) {
+        CaptureStdout();
+        chargeNiveauFichier(fichier.c_str(), monde, taille);
+        GetCapturedStdout();
+    } else {
+        const LectureMotif lecture = chargeMotif(fichier.c_str(), 4096);
+        EXPECT_TRUE(lecture.motif) << lecture.erreur;
+        EXPECT_EQ(placeMotif(monde, taille, *lecture.motif), "");
+    }
+    taille_monde_delimitee = taille;
+    return lignesDuMonde(monde, taille);
+}
+
+// A file read through a pipe, a FIFO or /dev/stdin is read once, before the window opens, and
+// gives exactly what the regular file gives: the same trace, the same world on screen.
+TEST_F(BoundedLife, AFileFromAPipeAFifoOrStandardInputLoadsAsTheRegularFile) {
+    startDisplay(1000, 800);
+    if (IsSkipped())
+        return;
+    const std::string exemples = GOL_EXAMPLES_DIR "/";
+    struct Forme {
+        const char* nom;
+        std::vector<std::string> avant;
+        std::string fichier;
+        std::int32_t taille;
+        bool niveau;
+    };
+    const Forme formes[] = {
+        {"size and level", {"40"}, exemples + "gosper-gun.txt", 40, true},
+        {"level alone", {}, exemples + "glider.txt", 20, true},
+        {"size and pattern", {"30"}, exemples + "glider.rle", 30, false},
+        {"pattern alone", {}, exemples + "pulsar.rle", 20, false},
+    };
+    const auto dossier = scratch::makeDir("bounded-life-sources");
+    ASSERT_FALSE(dossier.empty());
+    for (const auto& forme : formes) {
+        const Lignes lignes = mondeAttendu(forme.fichier, forme.taille, forme.niveau);
+        Grille grille;
+        std::int32_t** monde = mondeDepuisLignes(grille, lignes);
+        std::string traceFichier;
+        for (const auto& source : sources) {
+            SCOPED_TRACE(std::string(forme.nom) + ", " + source.nom);
+            const std::string fifo = (dossier / "fifo").string();
+            std::filesystem::remove(fifo);
+            std::vector<std::string> argv = {"/bin/sh",    "-c",          source.script,
+                                             BOUNDED_LIFE, forme.fichier, fifo};
+            argv.insert(argv.end(), forme.avant.begin(), forme.avant.end());
+            auto& programme = track(e2e::spawn(argv, displayName));
+            const unsigned long fenetre = attendsFenetre(programme);
+            ASSERT_NE(fenetre, 0u) << programme.err;
+            attendsEcran(fenetre, {monde, forme.taille, 600, 700});
+            const std::string trace = programme.out.substr(0, programme.out.find("window event\n"));
+            if (traceFichier.empty())
+                traceFichier = trace;
+            EXPECT_FALSE(trace.empty());
+            EXPECT_EQ(trace, traceFichier);
+            ferme(programme, fenetre);
+            EXPECT_EQ(programme.err, "");
+        }
+    }
+    std::filesystem::remove_all(dossier);
+}
+
 TEST(LigneDeCommande, AnswersHelpAndVersionOnStandardOutput) {
     const struct {
         const char* option;
@@ -375,8 +468,8 @@ TEST(LigneDeCommande, RefusesABadSizeWithStatus2) {
         {"0"},
         {"-5"},
         {"4097"},
-        {"abc"},
-        {"20x"},
+        {"abc", glider},
+        {"20x", glider},
         {"0", glider},
         {"99999999999", glider},
         {"--help", glider},
@@ -389,8 +482,8 @@ TEST(LigneDeCommande, RefusesABadSizeWithStatus2) {
         ASSERT_TRUE(e2e::waitForExit(programme));
         EXPECT_EQ(e2e::exitCode(programme), 2);
         EXPECT_EQ(programme.out, "");
-        EXPECT_EQ(programme.err, "bounded-life: invalid world size '" + arguments.front() +
-                                     "': expected a whole number from 1 to 4096\n");
+        EXPECT_EQ(programme.err, "bounded-life: taille de monde '" + arguments.front() +
+                                     "' invalide : il faut un entier de 1 à 4096\n");
     }
 }
 

@@ -10,15 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -159,6 +162,14 @@ class EntreesInvalides : public e2e::DesktopTest {
         return fenetre;
     }
 
+    // Standard error is a pipe here, so a refused file is also shown in a message box; the
+    // program goes on once the box is closed.
+    void fermeBoiteDeRefus() {
+        const unsigned long boite = waitForWindow(titreBoiteRefus);
+        ASSERT_NE(boite, 0u) << "no message box";
+        closeWindow(boite);
+    }
+
     void montre(unsigned long fenetre, const std::vector<std::vector<std::int32_t>>& monde) {
         int ox = 0, oy = 0;
         auto* d = static_cast<Display*>(xdisplay);
@@ -179,8 +190,8 @@ TEST_F(EntreesInvalides, RefusedSizesEndWithStatus2AndNoWindow) {
         return;
     const auto niveau = ecris("glider.txt", "3\n0 1 0\n0 0 1\n1 1 1\n");
     const std::vector<std::vector<std::string>> refus = {
-        {"0"},         {"-5"},         {"abc"}, {""}, {"12abc"}, {"4097"}, {"99999999999999999999"},
-        {"0", niveau}, {"-3", niveau},
+        {"0"},          {"-5"},          {"4097"},     {"99999999999999999999"}, {"0", niveau},
+        {"-3", niveau}, {"abc", niveau}, {"", niveau}, {"12abc", niveau},
     };
     for (const auto& arguments : refus) {
         SCOPED_TRACE("'" + arguments.front() + "', " + std::to_string(arguments.size()) +
@@ -227,19 +238,25 @@ const std::string trace3 =
 std::vector<Cas> casContinues() {
     const Lignes clignotant = {".O.", ".O.", ".O."};
     return {
-        {"three arguments: none is used", {"10", "a", "b"}, "", "", "", mondeDe(mort(20)), {}},
+        {"three arguments: none is used",
+         {"10", "a", "b"},
+         "",
+         "",
+         "bounded-life: plus de deux arguments, aucun n'est lu : '10' 'a' 'b'\n",
+         mondeDe(mort(20)),
+         {}},
         {"size with a missing file",
          {"5", "@/absent.txt"},
          "",
          "",
-         "bounded-life: cannot open level file '@/absent.txt': No such file or directory\n",
+         "bounded-life: impossible d'ouvrir '@/absent.txt' : fichier ou dossier introuvable\n",
          mondeDe(mort(20)),
          {}},
         {"a folder as the level file",
          {"5", "@"},
          "",
          "",
-         "bounded-life: cannot read level file '@': Is a directory\n",
+         "bounded-life: impossible de lire '@' : c'est un dossier\n",
          mondeDe(mort(20)),
          {}},
         {"empty file", {"3", "@"}, "", "", "", mondeDe(mort(20)), {}},
@@ -255,14 +272,15 @@ std::vector<Cas> casContinues() {
          {"3", "@"},
          "3\n1 1 x 1\n",
          "3 (0, 0)\n1 (0, 1)\n1 (0, 2)\n",
-         "bounded-life: @:2:5: 'x' is not a 32-bit integer; reading stops here\n",
+         "bounded-life: @:2:5: « x » n'est pas un entier de 32 bits ; la lecture s'arrête là\n",
          mondeDe({"OO.", "...", "..."}),
          {}},
         {"an integer beyond 32 bits",
          {"3", "@"},
          "3\n1 4294967296 1\n",
          "3 (0, 0)\n1 (0, 1)\n",
-         "bounded-life: @:2:3: '4294967296' is not a 32-bit integer; reading stops here\n",
+         "bounded-life: @:2:3: « 4294967296 » n'est pas un entier de 32 bits ; la lecture s'arrête "
+         "là\n",
          mondeDe({"O..", "...", "..."}),
          {}},
         {"negative and large cell values",
@@ -278,7 +296,8 @@ std::vector<Cas> casContinues() {
          {"3", "@"},
          std::string("3\n1 1\0 1\n", 9),
          "3 (0, 0)\n1 (0, 1)\n",
-         "bounded-life: @:2:3: '1\\x00' is not a 32-bit integer; reading stops here\n",
+         "bounded-life: @:2:3: « 1\\x00 » n'est pas un entier de 32 bits ; la lecture s'arrête "
+         "là\n",
          mondeDe({"O..", "...", "..."}),
          {}},
         {"values after the grid",
@@ -319,6 +338,9 @@ TEST_F(EntreesInvalides, BadLevelsAndArgumentsKeepTheProgramRunning) {
         for (const auto& a : c.arguments)
             arguments.push_back(avecChemin(a, chemin));
         auto& p = lance(arguments);
+        // Every row of two arguments that has a message refuses the file, in all or in part.
+        if (c.arguments.size() == 2 && !c.erreur.empty())
+            fermeBoiteDeRefus();
         int ox = 0, oy = 0;
         const unsigned long fenetre = attendsFenetre(p, ox, oy);
         ASSERT_NE(fenetre, 0u) << p.err;
@@ -342,6 +364,7 @@ TEST_F(EntreesInvalides, TenMegabytesOfRandomBytesGiveOneShortLine) {
         return;
     const auto chemin = ecris("bruit.bin", aleatoire(10 << 20));
     auto& p = lance({"3", chemin});
+    fermeBoiteDeRefus();
     int ox = 0, oy = 0;
     const unsigned long fenetre = attendsFenetre(p, ox, oy);
     ASSERT_NE(fenetre, 0u) << p.err;
@@ -386,6 +409,7 @@ TEST_F(EntreesInvalides, AnUnreadableFileIsNamedAndTheWorldStaysDead) {
     const auto chemin = ecris("secret.txt", "3\n1 1 1\n1 1 1\n1 1 1\n");
     fs::permissions(chemin, fs::perms::none);
     auto& p = lance({"3", chemin}, avant);
+    fermeBoiteDeRefus();
     int ox = 0, oy = 0;
     const unsigned long fenetre = attendsFenetre(p, ox, oy);
     ASSERT_NE(fenetre, 0u) << p.err;
@@ -393,7 +417,7 @@ TEST_F(EntreesInvalides, AnUnreadableFileIsNamedAndTheWorldStaysDead) {
     closeWindow(fenetre);
     ASSERT_TRUE(e2e::waitForExit(p));
     EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
-    EXPECT_EQ(p.err, "bounded-life: cannot open level file '" + chemin + "': Permission denied\n");
+    EXPECT_EQ(p.err, "bounded-life: impossible d'ouvrir '" + chemin + "' : permission refusée\n");
 }
 
 // However the session ends, the program goes through its normal shutdown: the quit trace, status
@@ -432,6 +456,284 @@ TEST_F(EntreesInvalides, ClosingWhileAKeyIsHeldAndSignalsEndNormally) {
         ASSERT_GE(sortie.size(), attendu.size()) << sortie;
         EXPECT_EQ(sortie.substr(sortie.size() - attendu.size()), attendu) << sortie;
         EXPECT_EQ(p.err, "");
+    }
+}
+
+void fermeFlux(e2e::Process& p) {
+    close(p.outFd);
+    close(p.errFd);
+    p.outFd = p.errFd = -1;
+}
+
+std::string derniereLigne(const std::string& texte) {
+    const std::string sansFin = texte.empty() ? texte : texte.substr(0, texte.size() - 1);
+    const auto debut = sansFin.rfind('\n');
+    return debut == std::string::npos ? sansFin : sansFin.substr(debut + 1);
+}
+
+// Without a usable display there would be no window to close: the program says so with SDL's
+// reason and ends with status 1, whether DISPLAY is unset or names a display that is not there.
+// A driver that draws nowhere runs only when SDL_VIDEODRIVER asks for it.
+TEST(SansAffichage, EndsWithStatus1UnlessAHeadlessDriverIsAskedFor) {
+    const std::vector<std::vector<std::string>> sansEcran = {
+        {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE, "10"},
+        {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE, "10"},
+    };
+    for (const auto& argv : sansEcran) {
+        SCOPED_TRACE(argv[2] == "DISPLAY" ? "DISPLAY unset" : "DISPLAY names no display");
+        auto p = e2e::spawn(argv, ":no-display");
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
+        EXPECT_EQ(p.out, "");
+        const std::string ligne = derniereLigne(p.err);
+        const std::string debut = "Erreur d'initialisation de la SDL : ";
+        EXPECT_EQ(ligne.rfind(debut, 0), 0u) << p.err;
+        EXPECT_GT(ligne.size(), debut.size()) << "SDL's reason is given";
+        fermeFlux(p);
+    }
+    // Asked for, the off-screen driver runs the program until it is told to stop.
+    auto p = e2e::spawn({"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", BOUNDED_LIFE, "10"},
+                        ":no-display");
+    EXPECT_FALSE(e2e::waitForOutput(p, "on quitte\n", 300));
+    e2e::sendSignal(p, SIGTERM);
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+    EXPECT_EQ(p.out, "on quitte\n");
+    fermeFlux(p);
+}
+
+// Without a display a refused file has no box to show it: the program ends at once with its
+// message and status, waiting for nothing.
+TEST(SansAffichage, ARefusedFileEndsWithStatus2) {
+    auto p = e2e::spawn({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE,
+                         "/absent/motif.rle"},
+                        ":no-display");
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 2);
+    EXPECT_EQ(p.err, "bounded-life: impossible d'ouvrir '/absent/motif.rle' : fichier ou dossier "
+                     "introuvable\n");
+    fermeFlux(p);
+}
+
+// A standard stream closed at start-up must not lend its number to the X connection, where
+// the trace would be written into the protocol and the program would hang.
+TEST_F(EntreesInvalides, StartsAndClosesWithAStandardStreamClosed) {
+    startDisplay(800, 800);
+    if (IsSkipped())
+        return;
+    for (const std::string fermeture : {"<&-", ">&-", "2>&-"}) {
+        SCOPED_TRACE(fermeture);
+        auto& p = lance({"10"}, {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + fermeture});
+        const unsigned long fenetre = waitForWindow(titre);
+        ASSERT_NE(fenetre, 0u) << p.err;
+        closeWindow(fenetre);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        if (fermeture != ">&-") {
+            EXPECT_EQ(sansLignesDeFenetre(p.out), "appui sur la croix\non quitte\n");
+        }
+    }
+}
+
+// An X server of the test's own, which it can take away.
+struct ServeurX {
+    pid_t pid = -1;
+    std::string nom;
+};
+
+ServeurX lanceServeurX() {
+    int tube[2];
+    if (pipe(tube) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(tube[0]);
+        const int nul = open("/dev/null", O_WRONLY);
+        dup2(nul, STDOUT_FILENO);
+        dup2(nul, STDERR_FILENO);
+        const std::string fd = std::to_string(tube[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(tube[1]);
+    std::string numero;
+    char c = 0;
+    while (read(tube[0], &c, 1) == 1 && c != '\n')
+        numero += c;
+    close(tube[0]);
+    if (numero.empty()) {
+        waitpid(pid, nullptr, 0);
+        return {};
+    }
+    return {pid, ":" + numero};
+}
+
+// When the X server goes away the program cannot go on, and its status says it did not end
+// normally, on either renderer.
+TEST(ServeurXPerdu, EndsWithANonZeroStatus) {
+    const std::vector<std::vector<std::string>> chemins = {
+        {"/usr/bin/env", BOUNDED_LIFE, "10"},
+        {"/usr/bin/env", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+         BOUNDED_LIFE, "10"},
+    };
+    for (const auto& argv : chemins) {
+        SCOPED_TRACE(argv.size() == 3 ? "default renderer" : "software renderer");
+        const ServeurX serveur = lanceServeurX();
+        if (serveur.pid < 0)
+            GTEST_SKIP() << "Xvfb is not installed";
+        auto p = e2e::spawn(argv, serveur.nom);
+        const bool demarre = e2e::waitForOutput(p, "window event\n");
+        kill(serveur.pid, SIGKILL);
+        waitpid(serveur.pid, nullptr, 0);
+        ASSERT_TRUE(demarre) << p.err;
+        ASSERT_TRUE(e2e::waitForExit(p)) << "still running without its X server";
+        ASSERT_TRUE(WIFEXITED(p.status)) << "ended by signal " << WTERMSIG(p.status);
+        EXPECT_NE(WEXITSTATUS(p.status), 0);
+        fermeFlux(p);
+    }
+}
+
+// A window resized far beyond any screen (X allows 32767 pixels a side) is brought back to what
+// the renderer can draw: the renderer never works beyond it, the window manager is told the
+// bound, and the program goes on.
+TEST_F(EntreesInvalides, AHugeWindowIsBroughtBackWithinWhatTheRendererDraws) {
+    startDisplay(800, 800);
+    if (IsSkipped())
+        return;
+    constexpr int coteMax = 8192;
+    const std::vector<std::vector<std::string>> chemins = {
+        {}, {"/usr/bin/env", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"}};
+    for (const auto& avant : chemins) {
+        SCOPED_TRACE(avant.empty() ? "default renderer" : "software renderer");
+        auto& p = lance({"10"}, avant);
+        int ox = 0, oy = 0;
+        const unsigned long fenetre = attendsFenetre(p, ox, oy);
+        ASSERT_NE(fenetre, 0u) << p.err;
+        // Without a window manager nothing enforces the bound while a frame is being drawn, so
+        // the window is resized once the program waits for events, as it does between them.
+        montre(fenetre, mondeDe(mort(10)));
+        ASSERT_TRUE(xdotool({"windowsize", std::to_string(fenetre), "32767", "32767"}));
+        ASSERT_TRUE(e2e::waitForOutput(p, "Size : ")) << p.err;
+        auto* d = static_cast<Display*>(xdisplay);
+        // A program that crashed takes its window with it; asking about it must fail the test,
+        // not end it.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XWindowAttributes attributs{};
+        for (int attente = 0; attente < 10000; attente += 20) {
+            XGetWindowAttributes(d, fenetre, &attributs);
+            if (attributs.width <= coteMax && attributs.height <= coteMax)
+                break;
+            e2e::sleepMs(20);
+        }
+        EXPECT_LE(attributs.width, coteMax);
+        EXPECT_LE(attributs.height, coteMax);
+        EXPECT_GT(attributs.width, 600);
+        XSizeHints indications{};
+        long fournies = 0;
+        ASSERT_TRUE(XGetWMNormalHints(d, fenetre, &indications, &fournies));
+        EXPECT_NE(indications.flags & PMaxSize, 0);
+        EXPECT_EQ(indications.max_width, attributs.width);
+        EXPECT_EQ(indications.max_height, attributs.height);
+        ASSERT_TRUE(
+            xdotool({"mousemove", "--window", std::to_string(fenetre), "45", "40", "click", "1"}));
+        ASSERT_TRUE(e2e::waitForOutput(p, "Appui :45 40\n")) << p.err;
+        closeWindow(fenetre);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        EXPECT_EQ(p.out.find("Size : 3276732767"), std::string::npos);
+        EXPECT_NE(p.out.find("Size : " + std::to_string(attributs.width) +
+                             std::to_string(attributs.height) + "\n"),
+                  std::string::npos)
+            << p.out;
+        EXPECT_EQ(p.err, "");
+    }
+}
+
+// The program with standard error on a terminal of its own (a pseudo-terminal), standard
+// output thrown away; what it writes on the terminal is kept once it has ended.
+struct SurTerminal {
+    pid_t pid = -1;
+    int maitre = -1;
+};
+
+SurTerminal lanceSurTerminal(const std::vector<std::string>& arguments,
+                             const std::string& affichage) {
+    const int maitre = posix_openpt(O_RDWR | O_NOCTTY);
+    if (maitre < 0 || grantpt(maitre) != 0 || unlockpt(maitre) != 0)
+        return {};
+    const std::string esclave = ptsname(maitre);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int terminal = open(esclave.c_str(), O_RDWR | O_NOCTTY);
+        const int nul = open("/dev/null", O_WRONLY);
+        dup2(terminal, STDERR_FILENO);
+        dup2(nul, STDOUT_FILENO);
+        setenv("DISPLAY", affichage.c_str(), 1);
+        std::vector<char*> argv;
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return {pid, maitre};
+}
+
+// Started from the desktop, standard error goes nowhere the user sees: a refused file is then
+// also shown in a message box, and the program ends once the box is closed. On a terminal the
+// message is enough, and the program ends at once.
+TEST_F(EntreesInvalides, ARefusedFileIsShownInAMessageBoxWhenStandardErrorIsNoTerminal) {
+    startDisplay(800, 800);
+    if (IsSkipped())
+        return;
+    const auto zero = ecris("zero.txt", "0\n");
+    struct Refus {
+        const char* nom;
+        std::string fichier, erreur;
+    };
+    const Refus cas[] = {
+        {"a name that is neither a number nor a file", "absent.rle",
+         "bounded-life: impossible d'ouvrir 'absent.rle' : fichier ou dossier introuvable\n"},
+        {"a folder", dossier.string(),
+         "bounded-life: impossible de lire '" + dossier.string() + "' : c'est un dossier\n"},
+        {"a level of side 0", zero,
+         "bounded-life: le niveau '" + zero +
+             "' déclare la taille « 0 » ; il faut un entier de 1 à 4096\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto& p = lance({c.fichier});
+        const unsigned long boite = waitForWindow(titreBoiteRefus);
+        ASSERT_NE(boite, 0u) << p.err;
+        // The box holds the program until it is closed.
+        e2e::drain(p);
+        EXPECT_EQ(p.status, -1);
+        closeWindow(boite);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 2);
+        EXPECT_EQ(p.err, c.erreur);
+        EXPECT_EQ(p.out, "");
+
+        const SurTerminal t = lanceSurTerminal({BOUNDED_LIFE, c.fichier}, displayName);
+        ASSERT_GE(t.pid, 0);
+        int statut = -1;
+        for (int attente = 0; attente < 10000 && waitpid(t.pid, &statut, WNOHANG) == 0;
+             attente += 10)
+            e2e::sleepMs(10);
+        if (!WIFEXITED(statut)) {
+            kill(t.pid, SIGKILL);
+            waitpid(t.pid, &statut, 0);
+        }
+        char lu[512] = {};
+        const ssize_t n = read(t.maitre, lu, sizeof lu - 1);
+        close(t.maitre);
+        ASSERT_TRUE(WIFEXITED(statut)) << "held by a box on a terminal";
+        EXPECT_EQ(WEXITSTATUS(statut), 2);
+        // The terminal turns each line feed into CR LF.
+        std::string attendu = c.erreur;
+        attendu.insert(attendu.size() - 1, "\r");
+        EXPECT_EQ(std::string(lu, n > 0 ? static_cast<std::size_t>(n) : 0), attendu);
     }
 }
 

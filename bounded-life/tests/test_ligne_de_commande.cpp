@@ -2,15 +2,15 @@
 // which files alone bring a world and which are refused, and how the world is first filled
 // from a level or a pattern.
 #include "dossier_de_test.h"
+#include "fichier.h"
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +43,7 @@ TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
     const std::string niveau20 = exemples + "/glider.txt", niveau60 = exemples + "/r-pentomino.txt";
     const std::string planeur = exemples + "/glider.rle", canon = exemples + "/gosper-gun.rle";
     const std::string canonTexte = exemples + "/gosper-gun.cells";
+    const std::string niveau5 = exemples + "/blinker.txt", niveau40 = exemples + "/gosper-gun.txt";
     // The pattern read, as width, height and live cells; all 0 for none.
     struct MotifLu {
         std::int32_t largeur, hauteur;
@@ -61,8 +62,9 @@ TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
         {"size", {"10"}, 10, 10, nullptr, 0, {}},
         {"smallest size", {"1"}, 1, 1, nullptr, 0, {}},
         {"largest size", {"4096"}, 4096, 4096, nullptr, 0, {}},
-        {"size and small level", {"5", "a.txt"}, 20, 20, "a.txt", 5, {}},
-        {"size and large level", {"40", "a.txt"}, 20, 40, "a.txt", 40, {}},
+        {"size and small level", {"5", niveau5.c_str()}, 20, 20, niveau5.c_str(), 5, {}},
+        {"size and large level", {"40", niveau40.c_str()}, 20, 40, niveau40.c_str(), 40, {}},
+        {"size and a missing file", {"40", "absent.txt"}, 20, 20, nullptr, 0, {}},
         {"size and a level that exists",
          {"20", niveau20.c_str()},
          20,
@@ -87,11 +89,16 @@ TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
+        CaptureStderr();
         const auto commande = lis(c.arguments);
+        GetCapturedStderr();
         ASSERT_TRUE(commande.has_value());
         EXPECT_EQ(commande->tailleMonde, c.tailleMonde);
         EXPECT_EQ(commande->tailleGrille, c.tailleGrille);
         EXPECT_STREQ(commande->niveau, c.niveau);
+        // A level is read before the window opens, and loaded from that copy.
+        EXPECT_EQ(commande->contenuNiveau,
+                  c.niveau != nullptr ? scratch::readFile(c.niveau) : std::string());
         EXPECT_EQ(commande->tailleAttendue, c.tailleAttendue);
         ASSERT_EQ(commande->motif.has_value(), c.motif.largeur != 0);
         if (commande->motif) {
@@ -103,21 +110,40 @@ TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
 }
 
 TEST(LisLigneDeCommande, RefusesSizesThatAreNotWholeNumbersInRange) {
-    const char* refusees[] = {"0", "-3",  "4097", "99999999999", "abc",   "12abc",
-                              "",  "1.5", " 7",   "--help",      "--HELP"};
-    for (const char* taille : refusees) {
-        for (const auto& arguments :
-             {std::vector<const char*>{taille}, std::vector<const char*>{taille, "a.txt"}}) {
-            SCOPED_TRACE(::testing::Message()
-                         << "'" << taille << "', " << arguments.size() << " argument(s)");
-            CaptureStderr();
-            const auto commande = lis(arguments);
-            EXPECT_EQ(GetCapturedStderr(), std::string("bounded-life: invalid world size '") +
-                                               taille +
-                                               "': expected a whole number from 1 to 4096\n");
-            EXPECT_FALSE(commande.has_value());
-        }
+    // Written as numbers, these are sizes in both forms; the others name a file when alone.
+    const char* nombres[] = {"0", "-3", "4097", "99999999999", "+00000000007"};
+    const char* autres[] = {"abc", "12abc", "", "1.5", " 7", "--help", "--HELP"};
+    std::vector<std::vector<const char*>> refus;
+    for (const char* taille : nombres) {
+        refus.push_back({taille});
+        refus.push_back({taille, "a.txt"});
     }
+    for (const char* taille : autres)
+        refus.push_back({taille, "a.txt"});
+    for (const auto& arguments : refus) {
+        SCOPED_TRACE(::testing::Message()
+                     << "'" << arguments.front() << "', " << arguments.size() << " argument(s)");
+        CaptureStderr();
+        const auto commande = lis(arguments);
+        EXPECT_EQ(GetCapturedStderr(), std::string("bounded-life: taille de monde '") +
+                                           arguments.front() +
+                                           "' invalide : il faut un entier de 1 à 4096\n");
+        EXPECT_FALSE(commande.has_value());
+    }
+}
+
+// More than two arguments: none is used, and one warning names them all.
+TEST(LisLigneDeCommande, NamesIgnoredArgumentsInOneWarning) {
+    CaptureStdout();
+    CaptureStderr();
+    const auto commande = lis({"10", "a.txt", "b c"});
+    EXPECT_EQ(GetCapturedStderr(),
+              "bounded-life: plus de deux arguments, aucun n'est lu : '10' 'a.txt' 'b c'\n");
+    EXPECT_EQ(GetCapturedStdout(), "");
+    ASSERT_TRUE(commande.has_value());
+    EXPECT_EQ(commande->tailleMonde, 20);
+    EXPECT_EQ(commande->niveau, nullptr);
+    EXPECT_FALSE(commande->motif.has_value());
 }
 
 class Fichiers : public DossierDeTest {};
@@ -141,8 +167,8 @@ TEST_F(Fichiers, RefusesAFileAloneThatGivesNoWorld) {
         {"huge.txt", "99999999999",
          formate(msgNiveauTailleInvalide, (dossier / "huge.txt").c_str(), "99999999999", 1, 4096)},
         {"endless.txt", "123456789012345678901234567890",
-         formate(msgNiveauTailleInvalide, (dossier / "endless.txt").c_str(),
-                 "123456789012345678901234", 1, 4096)},
+         formate(msgNiveauTailleInvalide, (dossier / "endless.txt").c_str(), "12345678901...", 1,
+                 4096)},
         {"long-row.rle", "#C\nx = 2, y = 1\n3o!\n",
          formate(msgMotifRefuse, (dossier / "long-row.rle").c_str(),
                  formate(msgRLERangeeTropLongue, 3, 1, 2).c_str())},
@@ -162,10 +188,66 @@ TEST_F(Fichiers, RefusesAFileAloneThatGivesNoWorld) {
         EXPECT_EQ(GetCapturedStdout(), "");
         EXPECT_FALSE(commande.has_value());
     }
+}
+
+// Whatever the form of the command line, a file that cannot be read gets the same message; alone
+// it brings no world, beside a size it leaves the initial world empty.
+TEST_F(Fichiers, AFileThatCannotBeReadGetsOneMessageInBothForms) {
+    const std::string absent = (dossier / "absent.rle").string();
+    const std::string grand = ecrit("grand.txt", "20\n");
+    std::filesystem::resize_file(grand, static_cast<std::uintmax_t>(octetsMaxFichier) + 1);
+    struct Cas {
+        const char* nom;
+        std::string chemin, erreur;
+    };
+    const Cas cas[] = {
+        {"a name that is neither a number nor a file", "foo.rle",
+         formate(msgOuvertureFichier, "foo.rle", "fichier ou dossier introuvable")},
+        {"a missing file", absent,
+         formate(msgOuvertureFichier, absent.c_str(), "fichier ou dossier introuvable")},
+        {"a folder", dossier.string(),
+         formate(msgLectureFichier, dossier.c_str(), "c'est un dossier")},
+        {"a file larger than any world needs", grand,
+         formate(msgFichierTropGrand, grand.c_str(), static_cast<long long>(octetsMaxFichier))},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CaptureStderr();
+        EXPECT_FALSE(lis({c.chemin.c_str()}).has_value());
+        EXPECT_EQ(GetCapturedStderr(), c.erreur);
+        CaptureStderr();
+        const auto commande = lis({"30", c.chemin.c_str()});
+        EXPECT_EQ(GetCapturedStderr(), c.erreur);
+        ASSERT_TRUE(commande.has_value());
+        EXPECT_EQ(commande->tailleMonde, 20);
+        EXPECT_EQ(commande->niveau, nullptr);
+        EXPECT_FALSE(commande->motif.has_value());
+    }
+}
+
+// An editor may start a file with a UTF-8 byte-order mark; the file then reads as without it.
+TEST_F(Fichiers, AByteOrderMarkAtTheStartIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string niveau = "3\n0 1 0\n0 1 0\n0 1 0\n", rle = "x = 3, y = 1\n3o!\n";
+    const std::string niveauBom = ecrit("niveau.txt", bom + niveau);
+    const std::string rleBom = ecrit("ligne.rle", bom + rle);
+    const std::string texteBom = ecrit("ligne.cells", bom + "OOO\n");
     CaptureStderr();
-    EXPECT_FALSE(lis({dossier.c_str()}).has_value());
-    EXPECT_EQ(GetCapturedStderr(),
-              formate(msgOuvertureMotif, dossier.c_str(), std::strerror(EISDIR)));
+    const auto seul = lis({niveauBom.c_str()});
+    const auto aCote = lis({"3", niveauBom.c_str()});
+    const auto motifRle = lis({rleBom.c_str()});
+    const auto motifTexte = lis({"20", texteBom.c_str()});
+    EXPECT_EQ(GetCapturedStderr(), "");
+    ASSERT_TRUE(seul && aCote && motifRle && motifTexte);
+    EXPECT_EQ(seul->tailleMonde, 3);
+    EXPECT_EQ(seul->contenuNiveau, niveau);
+    EXPECT_EQ(aCote->contenuNiveau, niveau);
+    for (const auto* commande : {&*motifRle, &*motifTexte}) {
+        ASSERT_TRUE(commande->motif.has_value());
+        EXPECT_EQ(commande->motif->largeur, 3);
+        EXPECT_EQ(commande->motif->hauteur, 1);
+        EXPECT_EQ(commande->motif->vivantes.size(), 3u);
+    }
 }
 
 // Were files looked for first, `bounded-life 30` would open a file that happens to be named 30.
@@ -198,6 +280,76 @@ TEST_F(Fichiers, KeepsTheSizeWhenThePatternBesideItIsMalformed) {
     EXPECT_EQ(commande->tailleMonde, 30);
     EXPECT_EQ(commande->niveau, nullptr);
     EXPECT_FALSE(commande->motif.has_value());
+}
+
+// The example files, loaded as the program loads them, against each pattern's well-known
+// measures: its bounding box and its live cells, as Life's pattern collections give them. The
+// world is measured here, from the cells that rempliMonde set, not from what the reader says.
+// One row per file; a new format's examples get rows of their own.
+TEST(ExemplesConnus, LoadWithTheirKnownSizeAndLiveCells) {
+    struct Connu {
+        const char* fichier;
+        std::int32_t largeur, hauteur, vivantes;
+    };
+    const Connu connus[] = {
+        {"glider.rle", 3, 3, 5},
+        {"glider.cells", 3, 3, 5},
+        {"lwss.rle", 5, 4, 9},
+        {"lwss.cells", 5, 4, 9},
+        {"pulsar.rle", 13, 13, 48},
+        {"pulsar.cells", 13, 13, 48},
+        {"pentadecathlon.rle", 10, 3, 12},
+        {"pentadecathlon.cells", 10, 3, 12},
+        {"r-pentomino.rle", 3, 3, 5},
+        {"r-pentomino.cells", 3, 3, 5},
+        {"acorn.rle", 7, 3, 7},
+        {"acorn.cells", 7, 3, 7},
+        {"gosper-gun.rle", 36, 9, 36},
+        {"gosper-gun.cells", 36, 9, 36},
+        // Level files: the side they declare, and the pattern drawn in them.
+        {"glider.txt", 20, 20, 5},
+        {"blinker.txt", 5, 5, 3},
+        {"r-pentomino.txt", 60, 60, 5},
+        {"gosper-gun.txt", 40, 40, 36},
+    };
+    for (const auto& connu : connus) {
+        SCOPED_TRACE(connu.fichier);
+        const std::string chemin = exemples + "/" + connu.fichier;
+        CaptureStdout();
+        CaptureStderr();
+        const auto commande = lis({chemin.c_str()});
+        ASSERT_TRUE(commande.has_value());
+        taille_monde_delimitee = commande->tailleMonde;
+        Grille grille;
+        std::int32_t** monde = alloueMonde(grille, commande->tailleGrille);
+        rempliMonde(monde, *commande);
+        const std::string sortie = GetCapturedStdout();
+        EXPECT_EQ(GetCapturedStderr(), "");
+        const std::int32_t n = taille_monde_delimitee;
+        std::int32_t vivantes = 0, gauche = n, droite = -1, haut = n, bas = -1;
+        for (std::int32_t x = 0; x < n; ++x)
+            for (std::int32_t y = 0; y < n; ++y)
+                if (monde[x][y] == 1) {
+                    ++vivantes;
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                    haut = std::min(haut, y);
+                    bas = std::max(bas, y);
+                }
+        EXPECT_EQ(vivantes, connu.vivantes);
+        if (commande->motif) {
+            EXPECT_EQ(droite - gauche + 1, connu.largeur);
+            EXPECT_EQ(bas - haut + 1, connu.hauteur);
+            // The loaded line states the same three figures.
+            const std::string mesures = " : " + std::to_string(connu.largeur) + " × " +
+                                        std::to_string(connu.hauteur) + ", " +
+                                        std::to_string(connu.vivantes) + " cellules vivantes\n";
+            EXPECT_NE(sortie.find(mesures), std::string::npos) << sortie;
+        } else {
+            EXPECT_EQ(n, connu.largeur);
+            EXPECT_EQ(n, connu.hauteur);
+        }
+    }
 }
 
 // The grid comes from the allocator cleared, but its content is set here in every form, so a
@@ -252,6 +404,8 @@ TEST(RempliMonde, ClearsTheWorldThenLoadsTheLevelOrCentresThePattern) {
         LigneDeCommande commande;
         commande.tailleMonde = c.taille;
         commande.niveau = c.niveau;
+        if (c.niveau != nullptr)
+            commande.contenuNiveau = scratch::readFile(c.niveau);
         commande.tailleAttendue = c.tailleAttendue;
         if (c.motif != nullptr)
             commande.motif = *c.motif;

@@ -3,6 +3,7 @@
 // RLE rule names, the example patterns shipped with the program and their loaded lines, and the
 // centring of a pattern in the world.
 #include "dossier_de_test.h"
+#include "fichier.h"
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
@@ -553,7 +554,8 @@ TEST_F(FichierMotif, AbsentEstRefuseAvecSaRaison) {
     const std::string chemin = (dossier / "absent.rle").string();
     const LectureMotif lecture = chargeMotif(chemin.c_str(), 20);
     EXPECT_FALSE(lecture.motif);
-    EXPECT_EQ(lecture.erreur, attendu(msgOuvertureMotif, chemin.c_str(), std::strerror(ENOENT)));
+    EXPECT_EQ(lecture.erreur,
+              attendu(msgOuvertureFichier, chemin.c_str(), "fichier ou dossier introuvable"));
     EXPECT_EQ(genreDuFichier(chemin.c_str()), std::nullopt);
 }
 
@@ -561,7 +563,7 @@ TEST_F(FichierMotif, DossierEstRefuseAvecSaRaison) {
     const std::string chemin = dossier.string();
     const LectureMotif lecture = chargeMotif(chemin.c_str(), 20);
     EXPECT_FALSE(lecture.motif);
-    EXPECT_EQ(lecture.erreur, attendu(msgOuvertureMotif, chemin.c_str(), std::strerror(EISDIR)));
+    EXPECT_EQ(lecture.erreur, attendu(msgLectureFichier, chemin.c_str(), "c'est un dossier"));
 }
 
 TEST_F(FichierMotif, MalFormeEstRefuseEnNommantLeFichier) {
@@ -573,11 +575,13 @@ TEST_F(FichierMotif, MalFormeEstRefuseEnNommantLeFichier) {
 }
 
 TEST_F(FichierMotif, TropLongNestPasLu) {
-    // With a bound of 1 the file may hold 3 bytes of cells and a megabyte of comments.
-    const std::string chemin = ecrit("long.cells", "O\n!" + std::string(1024 * 1024 + 1, 'c'));
+    // A sparse file one byte longer than the largest file any world needs.
+    const std::string chemin = ecrit("long.cells", "O\n");
+    std::filesystem::resize_file(chemin, static_cast<std::uintmax_t>(octetsMaxFichier) + 1);
     const LectureMotif lecture = chargeMotif(chemin.c_str(), 1);
     EXPECT_FALSE(lecture.motif);
-    EXPECT_EQ(lecture.erreur, attendu(msgMotifTropLong, chemin.c_str(), 3LL + 1024 * 1024));
+    EXPECT_EQ(lecture.erreur, attendu(msgFichierTropGrand, chemin.c_str(),
+                                      static_cast<long long>(octetsMaxFichier)));
 }
 
 Motif motifDessine(std::string_view rangees) {

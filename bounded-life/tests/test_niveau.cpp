@@ -1,5 +1,6 @@
 // Loading level files: the trace on standard output, the complaints on standard error, the
 // world size and the cells afterwards, for good files and for each way a file can be bad.
+#include "fichier.h"
 #include "grille_de_test.h"
 #include "niveau.h"
 
@@ -104,35 +105,61 @@ const CasNiveau casNiveaux[] = {
      "3\n1 1 x 1\n",
      3,
      "3 (0, 0)\n1 (0, 1)\n1 (0, 2)\n",
-     "bounded-life: @:2:5: 'x' is not a 32-bit integer; reading stops here\n",
+     "bounded-life: @:2:5: « x » n'est pas un entier de 32 bits ; la lecture s'arrête là\n",
      3,
      {"OO..", "....", "....", "...."}},
     {"number glued to letters",
      "2\n1 1\n12abc 1\n",
      2,
      "2 (0, 0)\n1 (0, 1)\n1 (1, 0)\n",
-     "bounded-life: @:3:1: '12abc' is not a 32-bit integer; reading stops here\n",
+     "bounded-life: @:3:1: « 12abc » n'est pas un entier de 32 bits ; la lecture s'arrête là\n",
      2,
      {"OO..", "....", "....", "...."}},
     {"cell value beyond 32 bits",
      "2\n1 2147483648 1 1\n",
      2,
      "2 (0, 0)\n1 (0, 1)\n",
-     "bounded-life: @:2:3: '2147483648' is not a 32-bit integer; reading stops here\n",
+     "bounded-life: @:2:3: « 2147483648 » n'est pas un entier de 32 bits ; la lecture s'arrête "
+     "là\n",
      2,
      {"O...", "....", "....", "...."}},
     {"doubled sign",
      "2\n1 +-1 1 1\n",
      2,
      "2 (0, 0)\n1 (0, 1)\n",
-     "bounded-life: @:2:3: '+-1' is not a 32-bit integer; reading stops here\n",
+     "bounded-life: @:2:3: « +-1 » n'est pas un entier de 32 bits ; la lecture s'arrête là\n",
      2,
      {"O...", "....", "....", "...."}},
+    {"widest 32-bit integers, with leading zeros up to their length",
+     "2 -2147483648 +2147483647 00000000001 -0000000001",
+     2,
+     "2 (0, 0)\n-2147483648 (0, 1)\n2147483647 (1, 0)\n1 (1, 1)\n",
+     "",
+     2,
+     {"??..", "O?..", "....", "...."}},
+    {"a token longer than any 32-bit integer is cut short",
+     "2\n1 000000000001 1 1\n",
+     2,
+     "2 (0, 0)\n1 (0, 1)\n",
+     "bounded-life: @:2:3: « 00000000000... » n'est pas un entier de 32 bits ; la lecture "
+     "s'arrête là\n",
+     2,
+     {"O...", "....", "....", "...."}},
+    {"a byte-order mark is skipped where the file is read",
+     "\xEF\xBB\xBF"
+     "2\n1 0\n0 1\n",
+     2,
+     "2 (0, 0)\n1 (0, 1)\n0 (1, 0)\n0 (1, 1)\n",
+     "",
+     2,
+     {"O...", ".O..", "....", "...."}},
     {"letter before the size", "abc\n1 1 1 1\n", 2, "",
-     "bounded-life: @:1:1: 'abc' is not a 32-bit integer; reading stops here\n", 20, vide4},
-    {"size beyond 32 bits", "  -99999999999 1 1 1 1\n", 2, "",
-     "bounded-life: @:1:3: '-99999999999' is not a 32-bit integer; reading stops here\n", 20,
+     "bounded-life: @:1:1: « abc » n'est pas un entier de 32 bits ; la lecture s'arrête là\n", 20,
      vide4},
+    {"size beyond 32 bits", "  -99999999999 1 1 1 1\n", 2, "",
+     "bounded-life: @:1:3: « -9999999999... » n'est pas un entier de 32 bits ; la lecture s'arrête "
+     "là\n",
+     20, vide4},
 };
 
 std::string avecChemin(std::string texte, const std::string& chemin) {
@@ -167,8 +194,8 @@ TEST_F(ChargeNiveau, ReportsAFileThatCannotBeOpened) {
     const auto chemin = (dossier / "absent.txt").string();
     charge(chemin, 3);
     EXPECT_EQ(sortie, "");
-    EXPECT_EQ(erreur,
-              "bounded-life: cannot open level file '" + chemin + "': No such file or directory\n");
+    EXPECT_EQ(erreur, "bounded-life: impossible d'ouvrir '" + chemin +
+                          "' : fichier ou dossier introuvable\n");
     EXPECT_EQ(taille_monde_delimitee, 20);
 }
 
@@ -176,7 +203,34 @@ TEST_F(ChargeNiveau, ReportsAFileThatCannotBeRead) {
     charge(dossier.string(), 3);
     EXPECT_EQ(sortie, "");
     EXPECT_EQ(erreur,
-              "bounded-life: cannot read level file '" + dossier.string() + "': Is a directory\n");
+              "bounded-life: impossible de lire '" + dossier.string() + "' : c'est un dossier\n");
+    EXPECT_EQ(taille_monde_delimitee, 20);
+}
+
+// A file of a side and then endless garbage with no blank: the token is refused after the
+// length of the longest 32-bit integer, whatever follows, and a huge file is not read at all.
+TEST_F(ChargeNiveau, RefusesEndlessTokensAndHugeFilesAtOnce) {
+    const std::string sansFin = "20 " + std::string(1 << 20, '7');
+    CaptureStdout();
+    CaptureStderr();
+    chargeNiveau(sansFin, "sans-fin", monde, 20);
+    EXPECT_EQ(GetCapturedStderr(), "bounded-life: sans-fin:1:4: « 77777777777... » n'est pas un "
+                                   "entier de 32 bits ; la lecture s'arrête là\n");
+    EXPECT_EQ(GetCapturedStdout(), "20 (0, 0)\n");
+
+    const auto chemin = ecrisFichier("20 ");
+    std::filesystem::resize_file(chemin, std::uintmax_t{4} << 30);
+    taille_monde_delimitee = 20;
+    charge(chemin, 20);
+    EXPECT_EQ(sortie, "");
+    EXPECT_EQ(erreur, "bounded-life: '" + chemin + "' dépasse " + std::to_string(octetsMaxFichier) +
+                          " octets, plus qu'aucun monde n'en demande ; il n'est pas lu\n");
+
+    // A stream with no end and no size to check first is read only up to the bound.
+    charge("/dev/zero", 20);
+    EXPECT_EQ(sortie, "");
+    EXPECT_EQ(erreur, "bounded-life: '/dev/zero' dépasse " + std::to_string(octetsMaxFichier) +
+                          " octets, plus qu'aucun monde n'en demande ; il n'est pas lu\n");
     EXPECT_EQ(taille_monde_delimitee, 20);
 }
 

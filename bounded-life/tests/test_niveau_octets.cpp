@@ -29,7 +29,6 @@ std::vector<fs::path> entrees(const fs::path& dossier) {
 }
 
 TEST(ChargeNiveauOctets, SeedCorpusAndFoundCasesKeepTheLoadersPromises) {
-    const fuzz::FichierMemoire fichier;
     auto chemins = entrees(FUZZ_DIR "/corpus");
     const auto trouves = entrees(FUZZ_DIR "/regressions");
     chemins.insert(chemins.end(), trouves.begin(), trouves.end());
@@ -38,7 +37,7 @@ TEST(ChargeNiveauOctets, SeedCorpusAndFoundCasesKeepTheLoadersPromises) {
     testing::internal::CaptureStderr();
     std::vector<std::pair<std::string, std::string>> echecs;
     for (const auto& chemin : chemins)
-        if (auto echec = fuzz::verifieChargement(fichier, litOctets(chemin)); !echec.empty())
+        if (auto echec = fuzz::verifieChargement(litOctets(chemin)); !echec.empty())
             echecs.emplace_back(chemin.filename().string(), echec);
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
