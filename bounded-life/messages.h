@@ -107,9 +107,13 @@ inline constexpr char msgAide[] =
     "              cases rangée par rangée depuis le haut (0 morte, 1 vivante)\n"
     "  RLE         lignes « # » de commentaire, en-tête « x = L, y = H » suivi ou non\n"
     "              de « , rule = B3/S23 », puis b (morte), o (vivante), $ (fin de\n"
-    "              rangée) et ! (fin), chacun précédé d'un compte facultatif\n"
+    "              rangée) et ! (fin), chacun précédé d'un compte facultatif ; une\n"
+    "              règle « B3/S23:P40,40 » (plan délimité) donne sa taille au monde,\n"
+    "              « B3/S23:T72,48 » (tore) est chargée dans un monde à mur\n"
     "  texte brut  lignes « ! » de commentaire, puis une rangée par ligne :\n"
     "              . morte, O ou * vivante\n"
+    "  Life 1.05   « #Life 1.05 », puis des blocs « #P x y » de rangées . et *\n"
+    "  Life 1.06   « #Life 1.06 », puis une paire « x y » par cellule vivante\n"
     "\n"
     "Chaque événement est tracé sur la sortie standard.\n";
 

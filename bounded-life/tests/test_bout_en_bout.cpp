@@ -419,7 +419,9 @@ TEST(LigneDeCommande, AnswersHelpAndVersionOnStandardOutput) {
         const char* option;
         std::vector<std::string> extraits;
     } cas[] = {
-        {"--help", {"Usage : bounded-life", "de 1 à 4096", "flèche droite", "RLE", "texte brut"}},
+        {"--help",
+         {"Usage : bounded-life", "de 1 à 4096", "flèche droite", "RLE", "texte brut", "Life 1.05",
+          "Life 1.06"}},
         {"--version", {"bounded-life " GOL_VERSION "\n"}},
     };
     for (const auto& c : cas) {
