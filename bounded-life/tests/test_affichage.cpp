@@ -4,6 +4,7 @@
 #include "affichage.h"
 #include "grille_de_test.h"
 #include "messages.h"
+#include "texture_tuiles.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ class Ecran : public ::testing::Test {
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
     }
     void ferme() {
+        libereTextureTuiles();
         if (renderer != nullptr)
             SDL_DestroyRenderer(renderer);
         renderer = nullptr;

@@ -3,6 +3,8 @@
 #include "affichage.h"
 #include "evenements.h"
 #include "grille_de_test.h"
+#include "texture_tuiles.h"
+#include "valeurs_inconnues.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +133,8 @@ TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
 }
 
 // The loop redraws after every event; window events other than a resize or the close button
-// draw a frame of their own first.
+// have a redraw of their own first: its report is written at once, and the frame it asks for
+// is drawn when the loop shows the frame the events call for.
 TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 600, 700, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -140,6 +143,8 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
     ASSERT_NE(renderer, nullptr);
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
+    monde[3][4] = 5;
+    mondeModifie();
     struct Cas {
         SDL_WindowEventID quoi;
         bool dessine;
@@ -153,7 +158,11 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
         SDL_FillRect(surface, nullptr, 0x123456);
         CaptureStdout();
         traiteEvenement(fenetre(c.quoi, 600, 700), monde);
-        GetCapturedStdout();
+        montreImagePrevue(monde);
+        const std::string trace = GetCapturedStdout();
+        EXPECT_EQ(trace.find("Problème valeur tableau monde. 3; 4\n") != std::string::npos,
+                  c.dessine)
+            << trace;
         std::uint32_t coinGrille = 0, ligneDeGrille = 0;
         const auto* pixels = static_cast<const unsigned char*>(surface->pixels);
         std::memcpy(&coinGrille, pixels + 5 * 30 * 4 + 6 * 35 * surface->pitch, 4);
@@ -165,6 +174,7 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
             EXPECT_EQ(coinGrille & 0xFFFFFF, 0x123456u);
         }
     }
+    libereTextureTuiles();
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     SDL_FreeSurface(surface);

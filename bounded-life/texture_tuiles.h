@@ -1,0 +1,20 @@
+// The tiles painted by the processor into one streaming texture the size of the window, ground
+// and grid lines included, then copied to the screen in one call. A renderer that draws each
+// filled rectangle on its own (Mesa's llvmpipe OpenGL draws two triangles for each) spends a
+// fifth of a second on the half million tiles of a 720 world at 3840 x 2160; here a frame is
+// one pass over the window's pixels and one upload. The texture belongs to `renderer`; it is
+// made on first use and again when the window's size or the renderer changes.
+#pragma once
+
+#include "valeurs_inconnues.h"
+
+#include <cstdint>
+#include <vector>
+
+// Draws the whole picture, ground and every tile, for cells of at least three pixels each way;
+// `inconnues` lists the cells that are neither dead nor live, which take the colour of the
+// tile drawn before them. False, drawing nothing, when the renderer gives no texture.
+bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconnues);
+
+// Frees the texture. Whoever destroys the renderer while the program goes on calls it first.
+void libereTextureTuiles();
