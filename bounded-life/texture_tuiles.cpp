@@ -1,4 +1,4 @@
-// The tiles painted into a window-sized streaming texture.
+// The tiles painted into a streaming texture and copied to the screen in one call.
 #include "texture_tuiles.h"
 
 #include "affichage.h"
@@ -19,19 +19,29 @@ void libereTextureTuiles() {
     proprietaire = nullptr;
 }
 
-static bool prepareTexture() {
-    if (texture != nullptr && proprietaire == renderer && largeurTexture == width &&
-        hauteurTexture == height)
+// A copy between textures and windows of one format is a plain copy of memory; the pixels
+// below are written for either of these two.
+static Uint32 formatTexture() {
+    SDL_Window* fenetre = SDL_RenderGetWindow(renderer);
+    if (fenetre != nullptr && SDL_GetWindowPixelFormat(fenetre) == SDL_PIXELFORMAT_XRGB8888)
+        return SDL_PIXELFORMAT_XRGB8888;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+static bool prepareTexture(int largeur, int hauteur) {
+    if (texture != nullptr && proprietaire == renderer && largeurTexture == largeur &&
+        hauteurTexture == hauteur)
         return true;
     libereTextureTuiles();
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
+    texture =
+        SDL_CreateTexture(renderer, formatTexture(), SDL_TEXTUREACCESS_STREAMING, largeur, hauteur);
     if (texture == nullptr)
         return false;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     proprietaire = renderer;
-    largeurTexture = width;
-    hauteurTexture = height;
+    largeurTexture = largeur;
+    hauteurTexture = hauteur;
     return true;
 }
 
@@ -73,53 +83,105 @@ static std::vector<TuileInconnue> couleursInconnues(std::int32_t** monde,
     return tuiles;
 }
 
-// One row of pixels through the tiles of cell row `y`. Unknown cells are painted as dead here
-// and then over.
-static void peinsLigne(std::int32_t** monde, int y, int largeur, std::uint32_t* ligne) {
-    const int n = taille_monde_delimitee;
+// The geometry of one frame and the cells to paint over.
+struct Trame {
+    int n, largeur, hauteur; // world side, cell width and height
+    std::vector<TuileInconnue> inconnues;
+};
+
+// One row of pixels through the tiles of cell row `y`, grid lines included: n cells of
+// `largeur` pixels. `inconnue` walks the unknown cells, which are painted as dead and then
+// over.
+static void peinsLigne(std::int32_t** monde, const Trame& trame, int y,
+                       std::vector<TuileInconnue>::const_iterator& inconnue, std::uint32_t* ligne) {
     std::uint32_t* p = ligne;
-    for (int x = 0; x < n; ++x) {
-        const std::uint32_t pixel = monde[x][y] == 1 ? pixelVivante : pixelMorte;
-        p = std::fill_n(p, largeur - 2, pixel);
+    for (int x = 0; x < trame.n; ++x) {
+        p = std::fill_n(p, trame.largeur - 2, monde[x][y] == 1 ? pixelVivante : pixelMorte);
         *p++ = pixelFond;
         *p++ = pixelFond;
     }
+    for (; inconnue != trame.inconnues.end() && inconnue->y == y; ++inconnue)
+        std::fill_n(ligne + inconnue->x * trame.largeur, trame.largeur - 2, inconnue->pixel);
 }
 
+static unsigned char* rangee(void* pixels, int pitch, int y) {
+    return static_cast<unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+}
+
+// SDL's software renderer reads a texture where it lies, with no upload, but scales a copy by
+// stepping through the source in 16.16 fixed point, which can land a pixel off on wide cells:
+// it gets the whole window, each tile row copied down its cell and the ground around.
 static std::vector<std::uint32_t> ligneTuiles, ligneFond;
 
-static void peinsTexture(std::int32_t** monde, const std::vector<TuileInconnue>& inconnues,
-                         unsigned char* pixels, int pitch) {
-    const int n = taille_monde_delimitee;
-    const int largeur = quelleTaillePourLesCases(width, n);
-    const int hauteur = quelleTaillePourLesCases(height, n);
+static void peinsFenetre(std::int32_t** monde, const Trame& trame, void* pixels, int pitch) {
     const auto octetsLigne = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
     ligneTuiles.assign(static_cast<std::size_t>(width), pixelFond);
     ligneFond.assign(static_cast<std::size_t>(width), pixelFond);
-    auto rangee = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; };
-    auto inconnue = inconnues.begin();
-    for (int y = 0; y < n; ++y) {
-        peinsLigne(monde, y, largeur, ligneTuiles.data());
-        for (; inconnue != inconnues.end() && inconnue->y == y; ++inconnue)
-            std::fill_n(ligneTuiles.data() + inconnue->x * largeur, largeur - 2, inconnue->pixel);
-        for (int r = 0; r < hauteur; ++r)
-            std::memcpy(rangee(y * hauteur + r),
-                        r < hauteur - 2 ? ligneTuiles.data() : ligneFond.data(), octetsLigne);
+    auto inconnue = trame.inconnues.cbegin();
+    for (int y = 0; y < trame.n; ++y) {
+        peinsLigne(monde, trame, y, inconnue, ligneTuiles.data());
+        for (int r = 0; r < trame.hauteur; ++r)
+            std::memcpy(rangee(pixels, pitch, y * trame.hauteur + r),
+                        r < trame.hauteur - 2 ? ligneTuiles.data() : ligneFond.data(), octetsLigne);
     }
-    for (int y = n * hauteur; y < height; ++y)
-        std::memcpy(rangee(y), ligneFond.data(), octetsLigne);
+    for (int y = trame.n * trame.hauteur; y < height; ++y)
+        std::memcpy(rangee(pixels, pitch, y), ligneFond.data(), octetsLigne);
+}
+
+// Other renderers pay for every byte they upload and every pixel they fill: they get one
+// texture row per cell row, which a quad stretches down the tiles' height over the ground.
+// Across, the copy is pixel for pixel; down, every pixel samples the middle of its texture
+// row, so both land exactly.
+static void peinsRangees(std::int32_t** monde, const Trame& trame, void* pixels, int pitch) {
+    auto inconnue = trame.inconnues.cbegin();
+    for (int y = 0; y < trame.n; ++y)
+        peinsLigne(monde, trame, y, inconnue,
+                   reinterpret_cast<std::uint32_t*>(rangee(pixels, pitch, y)));
+}
+
+static std::vector<SDL_Vertex> quads;
+
+static void etireRangees(const Trame& trame) {
+    const auto f = [](int v) { return static_cast<float>(v); };
+    const float droite = f(trame.n * trame.largeur);
+    constexpr SDL_Color blanc = {255, 255, 255, 255};
+    quads.clear();
+    for (int y = 0; y < trame.n; ++y) {
+        const float haut = f(y * trame.hauteur), bas = f(y * trame.hauteur + trame.hauteur - 2);
+        const float v = (f(y) + 0.5f) / f(trame.n);
+        const SDL_Vertex coins[] = {{{0, haut}, blanc, {0, v}},     {{droite, haut}, blanc, {1, v}},
+                                    {{0, bas}, blanc, {0, v}},      {{droite, haut}, blanc, {1, v}},
+                                    {{droite, bas}, blanc, {1, v}}, {{0, bas}, blanc, {0, v}}};
+        quads.insert(quads.end(), std::begin(coins), std::end(coins));
+    }
+    effaceEcran();
+    SDL_RenderGeometry(renderer, texture, quads.data(), static_cast<int>(quads.size()), nullptr, 0);
+}
+
+static bool rendererLogiciel() {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconnues) {
-    if (!prepareTexture())
-        return false;
+    const int n = taille_monde_delimitee;
+    const Trame trame = {n, quelleTaillePourLesCases(width, n), quelleTaillePourLesCases(height, n),
+                         couleursInconnues(monde, inconnues)};
+    const bool fenetre = rendererLogiciel();
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+    if (!prepareTexture(fenetre ? width : n * trame.largeur, fenetre ? height : n) ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
         return false;
-    peinsTexture(monde, couleursInconnues(monde, inconnues), static_cast<unsigned char*>(pixels),
-                 pitch);
+    if (fenetre)
+        peinsFenetre(monde, trame, pixels, pitch);
+    else
+        peinsRangees(monde, trame, pixels, pitch);
     SDL_UnlockTexture(texture);
+    if (!fenetre) {
+        etireRangees(trame);
+        return true;
+    }
     // The window size the events gave may lag behind the renderer's own, which the ground must
     // still cover.
     int sortieL = 0, sortieH = 0;
