@@ -1,6 +1,6 @@
 // The frame bounded-life should show, worked out pixel by pixel from the world drawn as rows of
 // text and the cell size, apart from the drawing code: the ground in the two-pixel grid lines
-// and outside the cells, a black or white tile elsewhere.
+// and outside the cells, a black or white tile elsewhere. Also seeded soups to draw.
 #pragma once
 
 #include "affichage.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -22,6 +23,17 @@ inline std::uint32_t pixelDeSurface(const SDL_Surface* surface, int x, int y) {
     const auto* ligne = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
     std::memcpy(&valeur, ligne + x * 4, sizeof valeur);
     return valeur & 0xFFFFFF;
+}
+
+// A seeded soup of side n, about a third of it live.
+inline Lignes soupe(int n, std::uint32_t graine) {
+    std::mt19937 hasard(graine);
+    std::bernoulli_distribution vivante(0.35);
+    Lignes lignes(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '.'));
+    for (auto& ligne : lignes)
+        for (auto& c : ligne)
+            c = vivante(hasard) ? 'O' : '.';
+    return lignes;
 }
 
 // Compares every pixel of a `l` x `h` picture, read through `pixel`, with a frame of cells

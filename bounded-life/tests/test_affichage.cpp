@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <vector>
 
 namespace {
@@ -141,17 +140,6 @@ TEST_F(Ecran, ReportsOtherValuesInDrawingOrderAndReusesTheColourBefore) {
                                "Problème valeur tableau monde. 2; 2\n";
     EXPECT_EQ(GetCapturedStdout(), unTour + unTour);
     EXPECT_EQ(compare({" O.", "O..", "O.."}, 100, 100), "");
-}
-
-// A seeded soup of side n, about a third of it live.
-Lignes soupe(int n, std::uint32_t graine) {
-    std::mt19937 hasard(graine);
-    std::bernoulli_distribution vivante(0.35);
-    Lignes lignes(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '.'));
-    for (auto& ligne : lignes)
-        for (auto& c : ligne)
-            c = vivante(hasard) ? 'O' : '.';
-    return lignes;
 }
 
 // The tiles painted into a texture and the tiles filled one rectangle at a time must give the

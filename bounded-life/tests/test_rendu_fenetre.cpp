@@ -11,20 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 #include <vector>
 
 namespace {
-
-Lignes soupe(int n, std::uint32_t graine) {
-    std::mt19937 hasard(graine);
-    std::bernoulli_distribution vivante(0.35);
-    Lignes lignes(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '.'));
-    for (auto& ligne : lignes)
-        for (auto& c : ligne)
-            c = vivante(hasard) ? 'O' : '.';
-    return lignes;
-}
 
 class RenduFenetre : public e2e::DesktopTest {};
 
