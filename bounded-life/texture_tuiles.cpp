@@ -1,4 +1,4 @@
-// The tiles painted into a streaming texture and copied to the screen in one call.
+// The tiles painted into a streaming texture and put on the screen in one call.
 #include "texture_tuiles.h"
 
 #include "affichage.h"
@@ -141,7 +141,7 @@ static void peinsRangees(std::int32_t** monde, const Trame& trame, void* pixels,
 
 static std::vector<SDL_Vertex> quads;
 
-static void etireRangees(const Trame& trame) {
+static bool etireRangees(const Trame& trame) {
     const auto f = [](int v) { return static_cast<float>(v); };
     const float droite = f(trame.n * trame.largeur);
     constexpr SDL_Color blanc = {255, 255, 255, 255};
@@ -155,7 +155,8 @@ static void etireRangees(const Trame& trame) {
         quads.insert(quads.end(), std::begin(coins), std::end(coins));
     }
     effaceEcran();
-    SDL_RenderGeometry(renderer, texture, quads.data(), static_cast<int>(quads.size()), nullptr, 0);
+    return SDL_RenderGeometry(renderer, texture, quads.data(), static_cast<int>(quads.size()),
+                              nullptr, 0) == 0;
 }
 
 static bool rendererLogiciel() {
@@ -178,10 +179,8 @@ bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconn
     else
         peinsRangees(monde, trame, pixels, pitch);
     SDL_UnlockTexture(texture);
-    if (!fenetre) {
-        etireRangees(trame);
-        return true;
-    }
+    if (!fenetre)
+        return etireRangees(trame);
     // The window size the events gave may lag behind the renderer's own, which the ground must
     // still cover.
     int sortieL = 0, sortieH = 0;

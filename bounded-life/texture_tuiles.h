@@ -1,9 +1,10 @@
-// The tiles painted by the processor into one streaming texture the size of the window, ground
-// and grid lines included, then copied to the screen in one call. A renderer that draws each
-// filled rectangle on its own (Mesa's llvmpipe OpenGL draws two triangles for each) spends a
-// fifth of a second on the half million tiles of a 720 world at 3840 x 2160; here a frame is
-// one pass over the window's pixels and one upload. The texture belongs to `renderer`; it is
-// made on first use and again when the window's size or the renderer changes.
+// The tiles painted by the processor into one streaming texture, then put on the screen in one
+// call: SDL's software renderer gets the whole window, ground and grid lines included; other
+// renderers get one row of pixels per row of cells, stretched down the tiles' height. A
+// renderer that draws each filled rectangle on its own (Mesa's llvmpipe OpenGL draws two
+// triangles for each) spends a tenth of a second or more on the half million tiles of a 720
+// world at 3840 x 2160. The texture belongs to `renderer`; it is made on first use and again
+// when the window's size, the world's side or the renderer changes.
 #pragma once
 
 #include "valeurs_inconnues.h"
