@@ -71,10 +71,10 @@ void traiteEvenement(const SDL_Event& event, std::int32_t** monde) {
     }
 }
 
-// Pointer motion, releases and the other events the handler leaves alone change neither the
-// world nor the window: the frame that would follow them shows the picture already on screen.
-// A window event may uncover the window or resize it, and a renderer reset may lose what it
-// showed.
+// Key presses and clicks may change the world, a window event may uncover the window or resize
+// it, and a renderer reset may lose what it showed. Pointer motion, releases and the other
+// events the handler leaves alone change none of these: the frame that would follow them would
+// show the picture already on screen.
 static bool changeLImage(const SDL_Event& event) {
     switch (event.type) {
     case SDL_WINDOWEVENT:
