@@ -17,8 +17,9 @@ struct Position {
 std::vector<Position> chercheValeursInconnues(std::int32_t** monde);
 
 // The same list, searched again only when mondeModifie was called since the last search, or
-// for another grid pointer or another side. Whoever sets cells by other means than the world's
-// operations on the same grid calls mondeModifie too.
+// for another grid pointer or another side. The event handler calls mondeModifie after each
+// operation that changes the world; whoever else sets cells of a grid between two redraws
+// calls it too.
 const std::vector<Position>& valeursInconnues(std::int32_t** monde);
 
 // Says that the world's cells may have changed (a generation, a clear, a toggle).
