@@ -184,6 +184,30 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
     SDL_FreeSurface(surface);
 }
 
+// Each redraw reports the cells that are neither dead nor live as the world holds them then: a
+// click that toggles one of them to 0 drops it from the next report, a clear drops them all.
+TEST_F(Evenements, TheReportFollowsTheWorldThroughClicksAndClears) {
+    Grille grille;
+    std::int32_t** monde = mondeDepuisLignes(grille, blinker);
+    monde[1][1] = 2;
+    monde[4][4] = 7;
+    mondeModifie();
+    CaptureStdout();
+    prevoisImage(monde, false);
+    traiteEvenement(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 45, 40), monde);
+    prevoisImage(monde, false);
+    traiteEvenement(mouvement(45, 40), monde);
+    prevoisImage(monde, false);
+    traiteEvenement(touche(SDL_KEYDOWN, SDLK_c), monde);
+    prevoisImage(monde, false);
+    EXPECT_EQ(GetCapturedStdout(), "Problème valeur tableau monde. 1; 1\n"
+                                   "Problème valeur tableau monde. 4; 4\n"
+                                   "Appui :45 40\n"
+                                   "Problème valeur tableau monde. 4; 4\n"
+                                   "Problème valeur tableau monde. 4; 4\n"
+                                   "charge niveau.txt...\n");
+}
+
 // The frames SDL's dummy video driver saved in the working folder, one file per present.
 std::vector<std::filesystem::path> imagesEnregistrees() {
     std::vector<std::filesystem::path> images;
