@@ -18,3 +18,4 @@ for bench in bounded_life_bench torus_life_bench; do
     --benchmark_report_aggregates_only=true "$@"
 done
 "$here/bench/peak_memory.sh" "$build"
+"$here/bench/bounded_life_window.py" "$build"

@@ -1,8 +1,10 @@
 // bounded-life: one generation of reglesEvolutions on soups, and whole frames of afficherEcran
-// drawn by SDL's software renderer into a surface the size of the window.
+// drawn by SDL's software renderer into a surface the size of the window, or presented in a
+// real window by the renderer SDL gives it.
 #include "affichage.h"
 #include "monde.h"
 #include "soup.h"
+#include "texture_tuiles.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -29,7 +31,8 @@ void BM_reglesEvolutions(benchmark::State& state) {
 }
 BENCHMARK(BM_reglesEvolutions)->ArgName("N")->Arg(64)->Arg(256)->Arg(1024)->Arg(4096);
 
-// Arguments: window width, window height, world side.
+// Arguments: window width, window height, world side. Every frame paints every tile again, as
+// after a generation.
 void BM_afficherEcran(benchmark::State& state) {
     width = static_cast<std::int32_t>(state.range(0));
     height = static_cast<std::int32_t>(state.range(1));
@@ -41,6 +44,7 @@ void BM_afficherEcran(benchmark::State& state) {
     std::int32_t** monde = mondeAleatoire(grille, n);
     for (auto _ : state)
         afficherEcran(monde);
+    libereTextureTuiles();
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     SDL_FreeSurface(ecran);
@@ -49,8 +53,56 @@ BENCHMARK(BM_afficherEcran)
     ->ArgNames({"w", "h", "N"})
     ->Args({600, 700, 20})
     ->Args({600, 700, 200})
+    ->Args({3840, 2160, 20})
+    ->Args({3840, 2160, 200})
+    ->Args({3840, 2160, 720})
     ->Args({3840, 2160, 1280})
     ->Unit(benchmark::kMillisecond);
+
+// The same frames in a real window with the renderer the program gets, presented to the
+// display: run it on an X display, with SDL's default renderer or with
+// SDL_RENDER_DRIVER=software and SDL_FRAMEBUFFER_ACCELERATION=0 for SDL's software path. The
+// label names the renderer. Rendering threads count, so the time is wall-clock time.
+void BM_afficherEcranFenetre(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
+        SDL_strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
+    width = static_cast<std::int32_t>(state.range(0));
+    height = static_cast<std::int32_t>(state.range(1));
+    const auto n = static_cast<std::int32_t>(state.range(2));
+    window = SDL_CreateWindow("bounded_life_bench", 0, 0, width, height, 0);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    state.SetLabel(info.name);
+    Grille grille;
+    std::int32_t** monde = mondeAleatoire(grille, n);
+    for (auto _ : state)
+        afficherEcran(monde);
+    libereTextureTuiles();
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_afficherEcranFenetre)
+    ->ArgNames({"w", "h", "N"})
+    ->Args({600, 700, 200})
+    ->Args({3840, 2160, 20})
+    ->Args({3840, 2160, 200})
+    ->Args({3840, 2160, 720})
+    ->Args({3840, 2160, 1280})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

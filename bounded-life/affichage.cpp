@@ -4,6 +4,8 @@
 #include "demarrage.h"
 #include "messages.h"
 #include "monde.h"
+#include "texture_tuiles.h"
+#include "valeurs_inconnues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +50,11 @@ static void prendCouleur(const SDL_Color& couleur) {
     SDL_SetRenderDrawColor(renderer, couleur.r, couleur.g, couleur.b, couleur.a);
 }
 
+void effaceEcran() {
+    prendCouleur(couleurFond);
+    SDL_RenderClear(renderer);
+}
+
 // The tiles are gathered by colour and filled with one call per colour. SDL's software
 // renderer fills any row of 64 bytes or more with non-temporal stores, which are slow on
 // rectangles as small as tiles, so each tile goes in strips narrow enough to stay under that.
@@ -67,36 +74,22 @@ static void rempliTuiles(const std::vector<SDL_Rect>& tuiles, const SDL_Color& c
     SDL_RenderFillRects(renderer, tuiles.data(), static_cast<int>(tuiles.size()));
 }
 
-static bool colonneBinaire(const std::int32_t* colonne, int n) {
-    std::int32_t bits = 0;
-    for (int y = 0; y < n; ++y)
-        bits |= colonne[y];
-    return (bits & ~1) == 0;
-}
-
-void afficheMonde(std::int32_t** monde) {
+void dessineTuilesUneParUne(std::int32_t** monde) {
     const int n = taille_monde_delimitee;
     const int largeur = quelleTaillePourLesCases(width, n);
     const int hauteur = quelleTaillePourLesCases(height, n);
-    // Cells of two pixels or less leave no tile once the grid lines are taken out.
-    const bool tuilesVisibles = largeur - 2 > 0 && hauteur - 2 > 0;
     tuilesMortes.clear();
     tuilesVivantes.clear();
     // The colour of the tile drawn last; before the first tile, the ground's, on which a tile of
     // that colour leaves no trace.
     std::vector<SDL_Rect>* tuiles = nullptr;
     for (int x = 0; x < n; ++x) {
-        // Without tiles, only the cells to report matter, and a column of 0 and 1 has none.
-        if (!tuilesVisibles && colonneBinaire(monde[x], n))
-            continue;
         for (int y = 0; y < n; ++y) {
             if (monde[x][y] == 0)
                 tuiles = &tuilesMortes;
             else if (monde[x][y] == 1)
                 tuiles = &tuilesVivantes;
-            else
-                std::printf(msgValeurInconnue, x, y);
-            if (tuilesVisibles && tuiles != nullptr)
+            if (tuiles != nullptr)
                 ajouteTuile(*tuiles, {x * largeur, y * hauteur, largeur - 2, hauteur - 2});
         }
     }
@@ -104,9 +97,46 @@ void afficheMonde(std::int32_t** monde) {
     rempliTuiles(tuilesVivantes, couleurVivante);
 }
 
+// Cells of two pixels or less leave no tile once the grid lines are taken out.
+static bool tuilesVisibles() {
+    const int n = taille_monde_delimitee;
+    return quelleTaillePourLesCases(width, n) > 2 && quelleTaillePourLesCases(height, n) > 2;
+}
+
+// The whole picture, ground and tiles, short of showing it.
+static void dessineImage(std::int32_t** monde, const std::vector<Position>& inconnues) {
+    if (renderer == nullptr)
+        return;
+    if (tuilesVisibles() && dessineParTexture(monde, inconnues))
+        return;
+    effaceEcran();
+    if (tuilesVisibles())
+        dessineTuilesUneParUne(monde);
+}
+
+void afficheMonde(std::int32_t** monde) {
+    const auto inconnues = chercheValeursInconnues(monde);
+    signaleValeursInconnues(inconnues);
+    dessineImage(monde, inconnues);
+}
+
+// The ground is part of afficheMonde's picture: the texture paints it with the tiles.
 void afficherEcran(std::int32_t** monde) {
-    prendCouleur(couleurFond);
-    SDL_RenderClear(renderer);
     afficheMonde(monde);
+    SDL_RenderPresent(renderer);
+}
+
+static bool imagePrevue = false;
+
+void prevoisImage(std::int32_t** monde, bool imageChange) {
+    signaleValeursInconnues(valeursInconnues(monde));
+    imagePrevue = imagePrevue || imageChange;
+}
+
+void montreImagePrevue(std::int32_t** monde) {
+    if (!imagePrevue)
+        return;
+    imagePrevue = false;
+    dessineImage(monde, valeursInconnues(monde));
     SDL_RenderPresent(renderer);
 }

@@ -13,7 +13,7 @@ inline constexpr SDL_Color couleurMorte = {255, 255, 255, 0};
 inline constexpr SDL_Color couleurVivante = {0, 0, 0, 0};
 
 // The program's only window and its renderer. The renderer stays empty when it cannot be made;
-// drawing then has no effect.
+// drawing then has no effect. The drawing keeps a texture of the renderer (texture_tuiles.h).
 extern SDL_Window* window;
 extern SDL_Renderer* renderer;
 
@@ -22,9 +22,24 @@ extern SDL_Renderer* renderer;
 bool initSDL2();
 void destroySDL2();
 
-// Draws every cell's tile; a cell that is neither dead nor live is reported on standard output
-// and takes the colour of the tile drawn before it.
+// Draws the ground and every cell's tile; a cell that is neither dead nor live is reported on
+// standard output and takes the colour of the tile drawn before it.
 void afficheMonde(std::int32_t** monde);
 
 // Draws one whole frame and shows it.
 void afficherEcran(std::int32_t** monde);
+
+// The redraw the event loop owes after each event: what afficherEcran would write is written
+// now, while the frame itself waits for montreImagePrevue, so that a burst of events costs one
+// frame instead of one each. `imageChange` is false after an event that leaves the picture as
+// it is on screen; the frame is then not needed.
+void prevoisImage(std::int32_t** monde, bool imageChange);
+
+// Draws and shows the frame the events since the last one call for, if any.
+void montreImagePrevue(std::int32_t** monde);
+
+// The tiles one filled rectangle at a time: what a renderer that gives no texture draws.
+void dessineTuilesUneParUne(std::int32_t** monde);
+
+// Fills the whole target with the ground colour.
+void effaceEcran();

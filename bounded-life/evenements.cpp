@@ -4,6 +4,7 @@
 #include "affichage.h"
 #include "messages.h"
 #include "monde.h"
+#include "valeurs_inconnues.h"
 
 #include <cstdio>
 
@@ -23,7 +24,8 @@ static void traiteFenetre(const SDL_WindowEvent& evenement, std::int32_t** monde
         std::fputs(msgCroix, stdout);
         break;
     default:
-        afficherEcran(monde);
+        // Such an event has a redraw of its own before the one the loop owes every event.
+        prevoisImage(monde, true);
         break;
     }
 }
@@ -33,10 +35,12 @@ static void traiteTouche(SDL_Keycode touche, std::int32_t** monde) {
     case SDLK_c:
         std::fputs(msgEffacement, stdout);
         initMonde(monde);
+        mondeModifie();
         break;
     case SDLK_RIGHT:
         std::fputs(msgCalcul, stdout);
         reglesEvolutions(monde);
+        mondeModifie();
         break;
     default:
         std::fputs(msgAutreTouche, stdout);
@@ -60,8 +64,34 @@ void traiteEvenement(const SDL_Event& event, std::int32_t** monde) {
     case SDL_MOUSEBUTTONDOWN:
         std::printf(msgAppui, event.button.x, event.button.y);
         changeCellule(monde, event.button.x, event.button.y);
+        mondeModifie();
         break;
     default:
         break;
     }
+}
+
+// Key presses and clicks may change the world, a window event may uncover the window or resize
+// it, and a renderer reset may lose what it showed. Pointer motion, releases and the other
+// events the handler leaves alone change none of these: the frame that would follow them would
+// show the picture already on screen.
+static bool changeLImage(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void traiteEvenementsEnAttente(SDL_Event& event, std::int32_t** monde) {
+    while (SDL_PollEvent(&event) != 0) {
+        traiteEvenement(event, monde);
+        prevoisImage(monde, changeLImage(event));
+    }
+    montreImagePrevue(monde);
 }

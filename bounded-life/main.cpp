@@ -37,10 +37,7 @@ int main(int argc, char** argv) {
     commande.reset();
     montreRefusSansTerminal(window);
     while (running != 0) {
-        while (SDL_PollEvent(&event) != 0) {
-            traiteEvenement(event, monde);
-            afficherEcran(monde);
-        }
+        traiteEvenementsEnAttente(event, monde);
         SDL_Delay(10);
     }
     destroySDL2();

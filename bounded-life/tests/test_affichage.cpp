@@ -3,12 +3,15 @@
 // cells that are neither dead nor live, and the window set-up.
 #include "affichage.h"
 #include "grille_de_test.h"
+#include "image_attendue.h"
 #include "messages.h"
+#include "texture_tuiles.h"
+#include "valeurs_inconnues.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -17,22 +20,19 @@ using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
 
-std::uint32_t rgb(const SDL_Color& c) {
-    return static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);
-}
-
 // A window-sized surface that the program's renderer draws into.
 class Ecran : public ::testing::Test {
   protected:
-    void ouvre(int largeur, int hauteur) {
+    void ouvre(int largeur, int hauteur, Uint32 format = SDL_PIXELFORMAT_XRGB8888) {
         width = largeur;
         height = hauteur;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, largeur, hauteur, 32, SDL_PIXELFORMAT_XRGB8888);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, largeur, hauteur, 32, format);
         ASSERT_NE(surface, nullptr) << SDL_GetError();
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
     }
     void ferme() {
+        libereTextureTuiles();
         if (renderer != nullptr)
             SDL_DestroyRenderer(renderer);
         renderer = nullptr;
@@ -44,38 +44,28 @@ class Ecran : public ::testing::Test {
     }
     void TearDown() override { ferme(); }
 
-    std::uint32_t pixel(int x, int y) const {
-        std::uint32_t valeur = 0;
-        const auto* ligne = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
-        std::memcpy(&valeur, ligne + x * 4, sizeof valeur);
-        return valeur & 0xFFFFFF;
-    }
+    std::uint32_t pixel(int x, int y) const { return pixelDeSurface(surface, x, y); }
 
     // Compares every pixel with a frame of cells `largeur` x `hauteur` whose tiles have the
-    // colours of `tuiles` (one row of text per row of cells: 'O' black, '.' white, ' ' ground).
-    // Returns a description of the first pixel that differs, or nothing.
+    // colours of `tuiles`; returns a description of the first pixel that differs, or nothing.
     std::string compare(const Lignes& tuiles, int largeur, int hauteur) const {
-        const auto n = static_cast<int>(tuiles.size());
+        return compareImage([this](int x, int y) { return pixel(x, y); }, surface->w, surface->h,
+                            tuiles, largeur, hauteur);
+    }
+
+    // Every byte of every pixel, alpha included.
+    std::vector<std::uint32_t> octets() const {
+        std::vector<std::uint32_t> tout;
         for (int y = 0; y < surface->h; ++y) {
+            const auto* ligne =
+                static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
             for (int x = 0; x < surface->w; ++x) {
-                const int cx = x / largeur, cy = y / hauteur;
-                const bool dansTuile =
-                    cx < n && cy < n && x % largeur < largeur - 2 && y % hauteur < hauteur - 2;
-                const char c =
-                    dansTuile ? tuiles[static_cast<std::size_t>(cy)][static_cast<std::size_t>(cx)]
-                              : ' ';
-                const auto attendu = rgb(c == 'O'   ? couleurVivante
-                                         : c == '.' ? couleurMorte
-                                                    : couleurFond);
-                if (pixel(x, y) != attendu) {
-                    std::ostringstream texte;
-                    texte << std::hex << "pixel (" << std::dec << x << ", " << y << ") is 0x"
-                          << std::hex << pixel(x, y) << ", expected 0x" << attendu;
-                    return texte.str();
-                }
+                std::uint32_t valeur = 0;
+                std::memcpy(&valeur, ligne + x * 4, sizeof valeur);
+                tout.push_back(valeur);
             }
         }
-        return "";
+        return tout;
     }
 
     SDL_Surface* surface = nullptr;
@@ -150,6 +140,85 @@ TEST_F(Ecran, ReportsOtherValuesInDrawingOrderAndReusesTheColourBefore) {
                                "Problème valeur tableau monde. 2; 2\n";
     EXPECT_EQ(GetCapturedStdout(), unTour + unTour);
     EXPECT_EQ(compare({" O.", "O..", "O.."}, 100, 100), "");
+}
+
+// The tiles painted into a texture and the tiles filled one rectangle at a time must give the
+// very same bytes, and the frame worked out pixel by pixel.
+TEST_F(Ecran, TextureAndFilledRectanglesDrawTheSameFrame) {
+    struct Cas {
+        const char* nom;
+        int fenetreL, fenetreH;
+        Lignes monde;
+        Uint32 format;
+    };
+    const Cas cas[] = {
+        {"initial window, N = 20", 600, 700, soupe(20, 1), SDL_PIXELFORMAT_XRGB8888},
+        {"surface that keeps alpha", 600, 700, soupe(20, 2), SDL_PIXELFORMAT_ARGB8888},
+        {"window not a multiple of N", 611, 709, soupe(20, 3), SDL_PIXELFORMAT_XRGB8888},
+        {"odd cells, 55 x 65", 605, 715, soupe(11, 4), SDL_PIXELFORMAT_XRGB8888},
+        {"3-pixel cells", 61, 62, soupe(20, 5), SDL_PIXELFORMAT_XRGB8888},
+        {"single cell", 600, 700, {"O"}, SDL_PIXELFORMAT_XRGB8888},
+        {"wide cells", 1000, 300, soupe(3, 6), SDL_PIXELFORMAT_XRGB8888},
+        {"3840 x 2160, N = 720", 3840, 2160, soupe(720, 7), SDL_PIXELFORMAT_ARGB8888},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ouvre(c.fenetreL, c.fenetreH, c.format);
+        Grille grille;
+        std::int32_t** monde = mondeDepuisLignes(grille, c.monde);
+        const int n = taille_monde_delimitee;
+        SDL_FillRect(surface, nullptr, 0x12345678);
+        effaceEcran();
+        dessineTuilesUneParUne(monde);
+        const auto rectangles = octets();
+        SDL_FillRect(surface, nullptr, 0x12345678);
+        ASSERT_TRUE(dessineParTexture(monde, chercheValeursInconnues(monde))) << SDL_GetError();
+        const auto texture = octets();
+        ASSERT_EQ(texture.size(), rectangles.size());
+        const auto ecart = std::mismatch(texture.begin(), texture.end(), rectangles.begin());
+        EXPECT_TRUE(ecart.first == texture.end())
+            << "pixel " << (ecart.first - texture.begin()) << ": texture 0x" << std::hex
+            << *ecart.first << ", rectangles 0x" << *ecart.second;
+        EXPECT_EQ(compare(c.monde, c.fenetreL / n, c.fenetreH / n), "");
+        ferme();
+    }
+}
+
+// Cells that are neither dead nor live take the colour of the tile drawn before them, down a
+// column and from the bottom of one column to the top of the next, on both paths.
+TEST_F(Ecran, TextureGivesOtherValuesTheColourOfTheTileBefore) {
+    ouvre(4 * 7, 4 * 7);
+    Grille grille;
+    std::int32_t** monde = mondeDepuisLignes(grille, {"..O.", "O...", "....", "...O"});
+    monde[0][0] = 9;  // first tile: ground
+    monde[0][1] = 3;  // after 9: ground as well
+    monde[0][3] = -4; // after (0, 2), dead: white
+    monde[1][0] = 2;  // after -4: white
+    monde[2][1] = 6;  // after (2, 0), live: black
+    monde[2][2] = 6;  // after 6: black
+    monde[3][0] = 8;  // after (2, 3), dead: white
+    monde[3][3] = 5;  // after (3, 2), dead, though (3, 3) was live: white
+    const auto inconnues = chercheValeursInconnues(monde);
+    ASSERT_EQ(inconnues.size(), 8u);
+    ASSERT_TRUE(dessineParTexture(monde, inconnues));
+    EXPECT_EQ(compare({" .O.", " .O.", "..O.", "...."}, 7, 7), "");
+    const auto texture = octets();
+    effaceEcran();
+    dessineTuilesUneParUne(monde);
+    EXPECT_EQ(octets(), texture);
+}
+
+// A resize makes the texture again at the new size.
+TEST_F(Ecran, FramesFollowTheWindowThroughAResize) {
+    ouvre(800, 700);
+    Grille grille;
+    std::int32_t** monde = mondeDepuisLignes(grille, planeur);
+    width = 600;
+    afficherEcran(monde);
+    EXPECT_EQ(compare(planeur, 120, 140), "");
+    width = 800;
+    afficherEcran(monde);
+    EXPECT_EQ(compare(planeur, 160, 140), "");
 }
 
 TEST(InitSDL2, OpensTheTitledResizableWindowAndReportsAMissingRenderer) {

@@ -3,10 +3,16 @@
 #include "affichage.h"
 #include "evenements.h"
 #include "grille_de_test.h"
+#include "image_attendue.h"
+#include "texture_tuiles.h"
+#include "valeurs_inconnues.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -131,7 +137,8 @@ TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
 }
 
 // The loop redraws after every event; window events other than a resize or the close button
-// draw a frame of their own first.
+// have a redraw of their own first: its report is written at once, and the frame it asks for
+// is drawn when the loop shows the frame the events call for.
 TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 600, 700, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -140,6 +147,8 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
     ASSERT_NE(renderer, nullptr);
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
+    monde[3][4] = 5;
+    mondeModifie();
     struct Cas {
         SDL_WindowEventID quoi;
         bool dessine;
@@ -153,7 +162,11 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
         SDL_FillRect(surface, nullptr, 0x123456);
         CaptureStdout();
         traiteEvenement(fenetre(c.quoi, 600, 700), monde);
-        GetCapturedStdout();
+        montreImagePrevue(monde);
+        const std::string trace = GetCapturedStdout();
+        EXPECT_EQ(trace.find("Problème valeur tableau monde. 3; 4\n") != std::string::npos,
+                  c.dessine)
+            << trace;
         std::uint32_t coinGrille = 0, ligneDeGrille = 0;
         const auto* pixels = static_cast<const unsigned char*>(surface->pixels);
         std::memcpy(&coinGrille, pixels + 5 * 30 * 4 + 6 * 35 * surface->pitch, 4);
@@ -165,9 +178,134 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
             EXPECT_EQ(coinGrille & 0xFFFFFF, 0x123456u);
         }
     }
+    libereTextureTuiles();
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     SDL_FreeSurface(surface);
+}
+
+// Each redraw reports the cells that are neither dead nor live as the world holds them then: a
+// click that toggles one of them to 0 drops it from the next report, a clear drops them all.
+TEST_F(Evenements, TheReportFollowsTheWorldThroughClicksAndClears) {
+    Grille grille;
+    std::int32_t** monde = mondeDepuisLignes(grille, blinker);
+    monde[1][1] = 2;
+    monde[4][4] = 7;
+    mondeModifie();
+    CaptureStdout();
+    prevoisImage(monde, false);
+    traiteEvenement(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 45, 40), monde);
+    prevoisImage(monde, false);
+    traiteEvenement(mouvement(45, 40), monde);
+    prevoisImage(monde, false);
+    traiteEvenement(touche(SDL_KEYDOWN, SDLK_c), monde);
+    prevoisImage(monde, false);
+    EXPECT_EQ(GetCapturedStdout(), "Problème valeur tableau monde. 1; 1\n"
+                                   "Problème valeur tableau monde. 4; 4\n"
+                                   "Appui :45 40\n"
+                                   "Problème valeur tableau monde. 4; 4\n"
+                                   "Problème valeur tableau monde. 4; 4\n"
+                                   "charge niveau.txt...\n");
+}
+
+// The frames SDL's dummy video driver saved in the working folder, one file per present.
+std::vector<std::filesystem::path> imagesEnregistrees() {
+    std::vector<std::filesystem::path> images;
+    for (const auto& entree : std::filesystem::directory_iterator("."))
+        if (entree.path().extension() == ".bmp")
+            images.push_back(entree.path());
+    return images;
+}
+
+// Real events pushed into SDL's own queue and taken by the loop's body: every one is handled
+// and traced, each followed by what its redraw writes (twice for a window event of another
+// kind), and the window gets one frame for them all, showing the world as the last event left
+// it. A burst of pointer motion alone changes nothing on screen and costs no frame.
+TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
+    const auto dossier = std::filesystem::path(::testing::TempDir()) / "bounded-life-file";
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier);
+    const auto avant = std::filesystem::current_path();
+    std::filesystem::current_path(dossier);
+    // Makes SDL's dummy driver save every frame it is given as a picture.
+    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("file", 0, 0, 600, 700, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    width = 600;
+    height = 700;
+
+    Grille grille;
+    std::int32_t** monde = mondeDepuisLignes(grille, blinker);
+    monde[3][4] = 5;
+    mondeModifie();
+    std::vector<SDL_Event> file;
+    for (int i = 0; i < 100; ++i)
+        file.push_back(mouvement(i, 2 * i));
+    file.push_back(touche(SDL_KEYDOWN, SDLK_a));
+    file.push_back(fenetre(SDL_WINDOWEVENT_EXPOSED));
+    file.push_back(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 45, 40));
+    file.push_back(bouton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 45, 40));
+    file.push_back(touche(SDL_KEYDOWN, SDLK_RIGHT));
+    file.push_back(touche(SDL_KEYUP, SDLK_RIGHT));
+    for (auto& e : file)
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+
+    const std::string rapport = "Problème valeur tableau monde. 3; 4\n";
+    std::string attendu;
+    for (int i = 0; i < 100; ++i)
+        attendu += rapport;
+    attendu += "une touche est tapee\n" + rapport;
+    attendu += "window event\n" + rapport + rapport;
+    attendu += "Appui :45 40\n" + rapport + rapport;
+    attendu += "goo calcul!\n" + rapport + rapport;
+    SDL_Event event;
+    CaptureStdout();
+    traiteEvenementsEnAttente(event, monde);
+    EXPECT_EQ(GetCapturedStdout(), attendu);
+
+    // The click woke cell (1, 1), alone, which dies with the step that turns the blinker.
+    auto images = imagesEnregistrees();
+    ASSERT_EQ(images.size(), 1u);
+    SDL_Surface* image = SDL_LoadBMP(images.front().c_str());
+    ASSERT_NE(image, nullptr) << SDL_GetError();
+    SDL_Surface* lue = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(image);
+    ASSERT_NE(lue, nullptr) << SDL_GetError();
+    // (3, 4) holds 5 and takes the colour of the dead tile above it.
+    const Lignes vu = vingt({{6, 5}, {6, 6}, {6, 7}});
+    EXPECT_EQ(compareImage([&](int x, int y) { return pixelDeSurface(lue, x, y); }, lue->w, lue->h,
+                           vu, 30, 35),
+              "");
+    SDL_FreeSurface(lue);
+
+    for (int i = 0; i < 50; ++i) {
+        SDL_Event e = mouvement(i, i);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    CaptureStdout();
+    traiteEvenementsEnAttente(event, monde);
+    std::string cinquante;
+    for (int i = 0; i < 50; ++i)
+        cinquante += rapport;
+    EXPECT_EQ(GetCapturedStdout(), cinquante);
+    EXPECT_EQ(imagesEnregistrees().size(), 1u);
+
+    libereTextureTuiles();
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_Quit();
+    unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+    std::filesystem::current_path(avant);
+    std::filesystem::remove_all(dossier);
+    width = 600;
+    height = 700;
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+// Frames drawn in a real window on a private Xvfb display by the renderer SDL gives the program
+// there (Mesa's llvmpipe OpenGL, or SDL's software path when SDL_RENDER_DRIVER says so), read
+// back from the renderer and checked pixel by pixel: the texture that renderer gets must land
+// every tile and grid line where the window's own geometry puts them.
+#include "affichage.h"
+#include "desktop.h"
+#include "grille_de_test.h"
+#include "image_attendue.h"
+#include "texture_tuiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class RenduFenetre : public e2e::DesktopTest {};
+
+TEST_F(RenduFenetre, TilesLandOnTheirPixelsWithTheRendererOfTheDisplay) {
+    startDisplay(3840, 2160);
+    if (IsSkipped())
+        return;
+    setenv("DISPLAY", displayName.c_str(), 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct Cas {
+        int fenetreL, fenetreH, n;
+    };
+    const Cas cas[] = {{600, 700, 20}, {611, 709, 20},   {605, 715, 11},    {61, 62, 20},
+                       {1000, 300, 3}, {1000, 999, 333}, {3840, 2160, 720}, {3840, 2160, 20}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(::testing::Message() << c.fenetreL << " x " << c.fenetreH << ", N " << c.n);
+        window = SDL_CreateWindow("rendu", 0, 0, c.fenetreL, c.fenetreH, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer, &info);
+        SCOPED_TRACE(info.name);
+        width = c.fenetreL;
+        height = c.fenetreH;
+        const Lignes lignes = soupe(c.n, static_cast<std::uint32_t>(c.n));
+        Grille grille;
+        afficheMonde(mondeDepuisLignes(grille, lignes));
+        std::vector<std::uint32_t> lu(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+        ASSERT_EQ(
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, lu.data(), width * 4),
+            0)
+            << SDL_GetError();
+        const auto pixel = [&](int x, int y) {
+            return lu[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)] &
+                   0xFFFFFF;
+        };
+        EXPECT_EQ(compareImage(pixel, width, height, lignes, width / c.n, height / c.n), "");
+        libereTextureTuiles();
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    SDL_Quit();
+    width = 600;
+    height = 700;
+}
+
+} // namespace

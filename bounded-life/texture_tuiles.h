@@ -1,0 +1,21 @@
+// The tiles painted by the processor into one streaming texture, then put on the screen in one
+// call: SDL's software renderer gets the whole window, ground and grid lines included; other
+// renderers get one row of pixels per row of cells, stretched down the tiles' height. A
+// renderer that draws each filled rectangle on its own (Mesa's llvmpipe OpenGL draws two
+// triangles for each) spends a tenth of a second or more on the half million tiles of a 720
+// world at 3840 x 2160. The texture belongs to `renderer`; it is made on first use and again
+// when the window's size, the world's side or the renderer changes.
+#pragma once
+
+#include "valeurs_inconnues.h"
+
+#include <cstdint>
+#include <vector>
+
+// Draws the whole picture, ground and every tile, for cells of at least three pixels each way;
+// `inconnues` lists the cells that are neither dead nor live, which take the colour of the
+// tile drawn before them. False, drawing nothing, when the renderer gives no texture.
+bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconnues);
+
+// Frees the texture. Whoever destroys the renderer while the program goes on calls it first.
+void libereTextureTuiles();
