@@ -10,7 +10,7 @@ build=$here/build-bench
 "$here/scripts/install-deps"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGOL_WERROR=ON -DGOL_TESTS=OFF
 cmake --build "$build" -j "$(nproc)" --target bounded_life_bench torus_life_bench bounded-life \
-  torus-life
+  torus-life key_latency
 
 echo "cores: $(nproc)"
 for bench in bounded_life_bench torus_life_bench; do
@@ -18,3 +18,4 @@ for bench in bounded_life_bench torus_life_bench; do
     --benchmark_report_aggregates_only=true "$@"
 done
 "$here/bench/peak_memory.sh" "$build"
+"$here/bench/torus_idle_latency.sh" "$build"

@@ -1,8 +1,12 @@
 // Input for torus-life. The render thread pumps the window system into SDL's queue; this
 // thread takes events from it with SDL_PeepEvents, which is safe from any thread, and acts on
-// them: map size and start in the menu, toggles, generations and saving in the game.
+// them: map size and start in the menu, toggles, generations and saving in the game, and the
+// window events after which the window must be drawn again. Between drains it waits for the
+// render thread's next pump, so an event is handled as soon as it is in the queue.
 #include "gest_event.h"
 
+#include "frame_change.h"
+#include "handoff.h"
 #include "map.h"
 #include "render.h"
 #include "texts.h"
@@ -13,11 +17,11 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 std::atomic<int32_t> running{0};
 std::atomic<int32_t> game_state{0};
 
+// The longest pause between two drains; the render thread's next pump ends it sooner.
 static constexpr auto drainPause = std::chrono::milliseconds(5);
 
 static bool takeEvent(SDL_Event& event) {
@@ -53,17 +57,28 @@ static void handleMenuKey(SDL_Keycode key) {
     }
 }
 
+static void handleMenuEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT)
+        running = 0;
+    else if (event.type == SDL_KEYDOWN)
+        handleMenuKey(event.key.keysym.sym);
+    else if (event.type == SDL_WINDOWEVENT)
+        noteWindowEvent(event.window.event);
+}
+
 void gestMenu() {
+    const uint64_t covered = beginDrain();
     SDL_Event event;
     // Events queued behind the start key stay for the game handler, so they cannot resize a
-    // map that already exists.
-    while (game_state == 0 && takeEvent(event)) {
-        if (event.type == SDL_QUIT)
-            running = 0;
-        else if (event.type == SDL_KEYDOWN)
-            handleMenuKey(event.key.keysym.sym);
+    // map that already exists; the drain is then not over until the game handler's.
+    while (game_state == 0) {
+        if (!takeEvent(event)) {
+            endDrain(covered);
+            break;
+        }
+        handleMenuEvent(event);
     }
-    std::this_thread::sleep_for(drainPause);
+    awaitPump(covered, drainPause);
 }
 
 static void saveMap() {
@@ -96,17 +111,24 @@ static void handleGameKey(SDL_Keycode key) {
     }
 }
 
+static void handleGameEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT)
+        running = 0;
+    else if (event.type == SDL_KEYDOWN)
+        handleGameKey(event.key.keysym.sym);
+    else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
+        clickAt(event.button.x, event.button.y);
+    else if (event.type == SDL_WINDOWEVENT)
+        noteWindowEvent(event.window.event);
+}
+
 void gestGame() {
+    const uint64_t covered = beginDrain();
     SDL_Event event;
-    while (takeEvent(event)) {
-        if (event.type == SDL_QUIT)
-            running = 0;
-        else if (event.type == SDL_KEYDOWN)
-            handleGameKey(event.key.keysym.sym);
-        else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
-            clickAt(event.button.x, event.button.y);
-    }
-    std::this_thread::sleep_for(drainPause);
+    while (takeEvent(event))
+        handleGameEvent(event);
+    endDrain(covered);
+    awaitPump(covered, drainPause);
 }
 
 void EventLoop() {
