@@ -19,8 +19,8 @@ FrameInputs currentFrameInputs() {
         std::lock_guard lock(mapMutex);
         version = mapVersion;
     }
-    return {game_state, MAPSIZE, version, stable, ScreenDimension.w, ScreenDimension.h,
-            windowRequests};
+    return {game_state,        MAPSIZE,           version,       stable,
+            ScreenDimension.w, ScreenDimension.h, windowRequests};
 }
 
 void noteWindowEvent(Uint8 event) {

@@ -28,6 +28,10 @@ static bool takeEvent(SDL_Event& event) {
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
+static bool eventsQueued() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 // Keeps MAPSIZE within 1..H, so every size makes a map and every cell is at least a pixel.
 static void changeMapSize(int32_t step) {
     const int32_t next = MAPSIZE + step;
@@ -71,13 +75,10 @@ void gestMenu() {
     SDL_Event event;
     // Events queued behind the start key stay for the game handler, so they cannot resize a
     // map that already exists; the drain is then not over until the game handler's.
-    while (game_state == 0) {
-        if (!takeEvent(event)) {
-            endDrain(covered);
-            break;
-        }
+    while (game_state == 0 && takeEvent(event))
         handleMenuEvent(event);
-    }
+    if (!eventsQueued())
+        endDrain(covered);
     awaitPump(covered, drainPause);
 }
 
