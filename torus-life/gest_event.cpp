@@ -1,8 +1,8 @@
 // Input for torus-life. The render thread pumps the window system into SDL's queue; this
 // thread takes events from it with SDL_PeepEvents, which is safe from any thread, and acts on
 // them: map size and start in the menu, toggles, generations and saving in the game, and the
-// window events after which the window must be drawn again. Between drains it waits for the
-// render thread's next pump, so an event is handled as soon as it is in the queue.
+// window events after which the window must be drawn again. Between drains it waits, at most
+// 5 ms, for the render thread's next pump, so an event is handled as soon as it is queued.
 #include "gest_event.h"
 
 #include "frame_change.h"

@@ -426,9 +426,10 @@ static constexpr int idleWaitMs = 100;
 static std::optional<FrameInputs> onScreen;
 static std::chrono::steady_clock::time_point nextFrame;
 
-// Brings the window system's events into SDL's queue and tells the event thread. With nothing
-// to do this sleeps until the window system has an event; while the event thread is still busy
-// with the last pump it only pumps, so the window system is heard at least once a frame.
+// Brings the window system's events into SDL's queue and tells the event thread: only the
+// thread that made the window may pump them, and the event thread takes them from the queue.
+// With nothing to do this sleeps until the window system has an event; while the event thread
+// is still busy with the last pump it only pumps, so the window system is heard once a frame.
 static void takeWindowSystemEvents() {
     if (drainOutstanding())
         SDL_PumpEvents();
