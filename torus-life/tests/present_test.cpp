@@ -64,6 +64,12 @@ SDL_Event windowEvent(Uint8 what) {
     return e;
 }
 
+struct Input {
+    const char* name;
+    std::vector<SDL_Event> events;
+    bool changesFrame;
+};
+
 class Presenting : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -122,6 +128,21 @@ class Presenting : public ::testing::Test {
     static void push(const SDL_Event& e) {
         ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1) << SDL_GetError();
     }
+    // Queues each input's events and checks that a frame follows them, or that none does.
+    static void expectFrames(const std::vector<Input>& inputs) {
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(input.name);
+            mark();
+            for (const SDL_Event& e : input.events)
+                push(e);
+            if (input.changesFrame) {
+                EXPECT_TRUE(passUntilDrawn());
+            } else {
+                passUntilHandled();
+                EXPECT_FALSE(drawn());
+            }
+        }
+    }
     void startGame() {
         push(key(SDLK_RETURN));
         ASSERT_TRUE(passUntilDrawn()) << "the game's first frame";
@@ -145,37 +166,18 @@ TEST_F(Presenting, AFrameThatWouldNotDifferIsNotDrawnAgain) {
     EXPECT_FALSE(drawn()) << "the game, unchanged";
 }
 
-struct Input {
-    const char* name;
-    std::vector<SDL_Event> events;
-    bool changesFrame;
-};
-
 TEST_F(Presenting, MenuFramesFollowTheSizeAndTheWindowOnly) {
-    const Input inputs[] = {
+    const std::vector<Input> inputs = {
         {"Up", {key(SDLK_UP)}, true},
         {"Down", {key(SDLK_DOWN)}, true},
-        {"Up then Down: the same size, yet the picture went by",
-         {key(SDLK_UP), key(SDLK_DOWN)},
-         false},
+        {"Up then Down: back to the size on screen", {key(SDLK_UP), key(SDLK_DOWN)}, false},
         {"a click", {click(5, 5)}, false},
         {"pointer motion", {motion()}, false},
         {"focus gained", {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false},
         {"exposed", {windowEvent(SDL_WINDOWEVENT_EXPOSED)}, true},
         {"shown", {windowEvent(SDL_WINDOWEVENT_SHOWN)}, true},
     };
-    for (const Input& input : inputs) {
-        SCOPED_TRACE(input.name);
-        mark();
-        for (const SDL_Event& e : input.events)
-            push(e);
-        if (input.changesFrame) {
-            EXPECT_TRUE(passUntilDrawn());
-        } else {
-            passUntilHandled();
-            EXPECT_FALSE(drawn());
-        }
-    }
+    expectFrames(inputs);
 }
 
 TEST_F(Presenting, GameFramesFollowTheMapTheNoticeAndTheWindowOnly) {
@@ -194,7 +196,7 @@ TEST_F(Presenting, GameFramesFollowTheMapTheNoticeAndTheWindowOnly) {
     EXPECT_EQ(pixel(left + 13 * cell + cell / 2, 4 * cell + cell / 2), 0u) << "now upright";
     EXPECT_NE(pixel(left + 12 * cell + cell / 2, 5 * cell + cell / 2), 0u) << "its old end";
 
-    const Input inputs[] = {
+    const std::vector<Input> inputs = {
         {"a right click", {click(5, 13, SDL_BUTTON_RIGHT)}, false},
         {"a key with no use", {key(SDLK_a)}, false},
         {"pointer motion", {motion()}, false},
@@ -204,18 +206,7 @@ TEST_F(Presenting, GameFramesFollowTheMapTheNoticeAndTheWindowOnly) {
         {"size changed", {windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)}, true},
         {"pointer left the window", {windowEvent(SDL_WINDOWEVENT_LEAVE)}, false},
     };
-    for (const Input& input : inputs) {
-        SCOPED_TRACE(input.name);
-        mark();
-        for (const SDL_Event& e : input.events)
-            push(e);
-        if (input.changesFrame) {
-            EXPECT_TRUE(passUntilDrawn());
-        } else {
-            passUntilHandled();
-            EXPECT_FALSE(drawn());
-        }
-    }
+    expectFrames(inputs);
 }
 
 TEST_F(Presenting, TheNoticeComesAndGoesWithItsOwnFrame) {
