@@ -7,7 +7,8 @@
 # Xvfb) and on SDL's software path (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0).
 # Usage: bench/torus_idle_latency.sh BUILD_DIR [TORUS_LIFE_BINARY]
 # The second argument measures another build of the program (an earlier one, say) with this
-# build's latency client.
+# build's latency client. SCREENS, LATENCY_RUNS and LATENCY_PRESSES change what is measured
+# (by default both screens, 3 runs of 30 presses).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 program=${2:-$build/torus-life/torus-life}
@@ -106,7 +107,7 @@ session() {
 }
 
 echo "torus-life idle and latency: $program (cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg))"
-for size in 1920x1080 3840x2160; do
+for size in ${SCREENS:-1920x1080 3840x2160}; do
   echo "  $size, SDL's default renderer (llvmpipe):"
   session "$size" -u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION
   echo "  $size, SDL's software path:"
