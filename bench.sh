@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ./bench.sh: builds both programs and their benchmarks in Release, runs the benchmarks (five
 # repetitions each, medians and spread reported), then measures the peak memory and idle CPU of
-# both programs at their largest worlds on a virtual 3840 x 2160 display. Extra arguments go to
-# the benchmark executables, e.g. --benchmark_filter=updateMap.
+# both programs at their largest worlds on a virtual 3840 x 2160 display, and torus-life's idle
+# CPU and key-to-pixels latency on both SDL paths. Extra arguments go to the benchmark
+# executables, e.g. --benchmark_filter=updateMap.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$here/build-bench
