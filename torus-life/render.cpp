@@ -465,6 +465,8 @@ void MainLoop() {
     // thread's SDL_PeepEvents would leave it in the queue.
     SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
     nextFrame = std::chrono::steady_clock::now();
+    // The first frame goes up at once, before the loop waits for the window system.
+    presentIfChanged();
     std::thread events;
     try {
         events = std::thread(EventLoop);
