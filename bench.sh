@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ./bench.sh: builds both programs and their benchmarks in Release, runs the benchmarks (five
 # repetitions each, medians and spread reported), then measures the peak memory and idle CPU of
-# both programs at their largest worlds on a virtual 3840 x 2160 display. Extra arguments go to
-# the benchmark executables, e.g. --benchmark_filter=updateMap.
+# both programs at their largest worlds on a virtual 3840 x 2160 display, and torus-life's idle
+# CPU and key-to-pixels latency on both SDL paths. Extra arguments go to the benchmark
+# executables, e.g. --benchmark_filter=updateMap.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$here/build-bench
@@ -10,7 +11,7 @@ build=$here/build-bench
 "$here/scripts/install-deps" bench
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGOL_WERROR=ON -DGOL_TESTS=OFF
 cmake --build "$build" -j "$(nproc)" --target bounded_life_bench torus_life_bench bounded-life \
-  torus-life
+  torus-life key_latency
 
 echo "cores: $(nproc)"
 for bench in bounded_life_bench torus_life_bench; do
@@ -19,3 +20,4 @@ for bench in bounded_life_bench torus_life_bench; do
 done
 "$here/bench/peak_memory.sh" "$build"
 "$here/bench/bounded_life_window.py" "$build"
+"$here/bench/torus_idle_latency.sh" "$build"

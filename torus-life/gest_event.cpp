@@ -1,8 +1,12 @@
 // Input for torus-life. The render thread pumps the window system into SDL's queue; this
 // thread takes events from it with SDL_PeepEvents, which is safe from any thread, and acts on
-// them: map size and start in the menu, toggles, generations and saving in the game.
+// them: map size and start in the menu, toggles, generations and saving in the game, and the
+// window events after which the window must be drawn again. Between drains it waits, at most
+// 5 ms, for the render thread's next pump, so an event is handled as soon as it is queued.
 #include "gest_event.h"
 
+#include "frame_change.h"
+#include "handoff.h"
 #include "map.h"
 #include "render.h"
 #include "texts.h"
@@ -13,15 +17,19 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 std::atomic<int32_t> running{0};
 std::atomic<int32_t> game_state{0};
 
+// The longest pause between two drains; the render thread's next pump ends it sooner.
 static constexpr auto drainPause = std::chrono::milliseconds(5);
 
 static bool takeEvent(SDL_Event& event) {
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+static bool eventsQueued() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 // Keeps MAPSIZE within 1..H, so every size makes a map and every cell is at least a pixel.
@@ -53,17 +61,25 @@ static void handleMenuKey(SDL_Keycode key) {
     }
 }
 
+static void handleMenuEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT)
+        running = 0;
+    else if (event.type == SDL_KEYDOWN)
+        handleMenuKey(event.key.keysym.sym);
+    else if (event.type == SDL_WINDOWEVENT)
+        noteWindowEvent(event.window.event);
+}
+
 void gestMenu() {
+    const uint64_t covered = beginDrain();
     SDL_Event event;
     // Events queued behind the start key stay for the game handler, so they cannot resize a
-    // map that already exists.
-    while (game_state == 0 && takeEvent(event)) {
-        if (event.type == SDL_QUIT)
-            running = 0;
-        else if (event.type == SDL_KEYDOWN)
-            handleMenuKey(event.key.keysym.sym);
-    }
-    std::this_thread::sleep_for(drainPause);
+    // map that already exists; the drain is then not over until the game handler's.
+    while (game_state == 0 && takeEvent(event))
+        handleMenuEvent(event);
+    if (!eventsQueued())
+        endDrain(covered);
+    awaitPump(covered, drainPause);
 }
 
 static void saveMap() {
@@ -96,17 +112,24 @@ static void handleGameKey(SDL_Keycode key) {
     }
 }
 
+static void handleGameEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT)
+        running = 0;
+    else if (event.type == SDL_KEYDOWN)
+        handleGameKey(event.key.keysym.sym);
+    else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
+        clickAt(event.button.x, event.button.y);
+    else if (event.type == SDL_WINDOWEVENT)
+        noteWindowEvent(event.window.event);
+}
+
 void gestGame() {
+    const uint64_t covered = beginDrain();
     SDL_Event event;
-    while (takeEvent(event)) {
-        if (event.type == SDL_QUIT)
-            running = 0;
-        else if (event.type == SDL_KEYDOWN)
-            handleGameKey(event.key.keysym.sym);
-        else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
-            clickAt(event.button.x, event.button.y);
-    }
-    std::this_thread::sleep_for(drainPause);
+    while (takeEvent(event))
+        handleGameEvent(event);
+    endDrain(covered);
+    awaitPump(covered, drainPause);
 }
 
 void EventLoop() {

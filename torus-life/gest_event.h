@@ -10,7 +10,8 @@ extern std::atomic<int32_t> running;
 // 0 in the menu, 1 in the game. Set by main, moved to 1 by the event thread once the map is made.
 extern std::atomic<int32_t> game_state;
 
-// Each drains the queued events for its state, then waits 5 ms.
+// Each drains the queued events for its state, then waits up to 5 ms for the render thread
+// to pump the window system again.
 void gestMenu();
 void gestGame();
 // Body of the event thread: runs the handler of the current state until `running` is cleared.

@@ -1,9 +1,12 @@
 // Screen set-up, assets and the two frames. Positions come from the display size and the
 // textures' own sizes on every frame, so the layout follows whatever screen and images there
-// are; a missing image or font leaves a gap, never a crash.
+// are; a missing image or font leaves a gap, never a crash. The render loop presents a frame
+// only when it would differ from the one on screen (frame_change.h).
 #include "render.h"
 
+#include "frame_change.h"
 #include "gest_event.h"
+#include "handoff.h"
 #include "map.h"
 #include "texts.h"
 #include "utility.h"
@@ -21,6 +24,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -531,37 +535,71 @@ static void drawFrame() {
 
 // Least time between two frames: the display's refresh period. With vertical synchronisation
 // every present waits for the display anyway; without it, as on a virtual display, this keeps
-// the loop from drawing frames nobody sees on a core of its own.
+// a burst of changes from drawing frames nobody sees on a core of its own.
 static std::chrono::microseconds framePeriod() {
     const int rate =
         ScreenDimension.refresh_rate > 0 ? ScreenDimension.refresh_rate : defaultRefreshRate;
     return std::chrono::microseconds(1000000 / rate);
 }
 
+// Longest the render thread sleeps in the window system with nothing to do. Whatever changes a
+// frame comes in through the window system, which wakes it first; this only bounds a wake-up
+// that never came.
+static constexpr int idleWaitMs = 100;
+
+// What the frame on screen was drawn from; nothing before the first frame. Render thread only.
+static std::optional<FrameInputs> onScreen;
+static std::chrono::steady_clock::time_point nextFrame;
+
+// Brings the window system's events into SDL's queue and tells the event thread: only the
+// thread that made the window may pump them, and the event thread takes them from the queue.
+// With nothing to do this sleeps until the window system has an event; while the event thread
+// is still busy with the last pump it only pumps, so the window system is heard once a frame.
+static void takeWindowSystemEvents() {
+    if (drainOutstanding())
+        SDL_PumpEvents();
+    else
+        SDL_WaitEventTimeout(nullptr, idleWaitMs);
+    announcePump();
+}
+
+// Draws and presents a frame when it would differ from the one on screen, at most once a
+// refresh period.
+static void presentIfChanged() {
+    if (onScreen == currentFrameInputs())
+        return;
+    std::this_thread::sleep_until(nextFrame);
+    const auto now = std::chrono::steady_clock::now();
+    // A frame that ran late sets the pace from now on, rather than a burst to catch up.
+    nextFrame = std::max(nextFrame + framePeriod(), now);
+    // Read before drawing: a change made while the frame is drawn brings another one.
+    onScreen = currentFrameInputs();
+    drawFrame();
+}
+
+void renderPass() {
+    takeWindowSystemEvents();
+    awaitDrain(framePeriod());
+    presentIfChanged();
+}
+
 void MainLoop() {
     CreateWindow();
     loadAssets();
-    const auto period = framePeriod();
-    auto nextFrame = std::chrono::steady_clock::now();
+    // The sentinel marks the end of an SDL_PollEvent pass; nothing here polls, and the event
+    // thread's SDL_PeepEvents would leave it in the queue.
+    SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
+    nextFrame = std::chrono::steady_clock::now();
+    // The first frame goes up at once, before the loop waits for the window system.
+    presentIfChanged();
     std::thread events;
     try {
         events = std::thread(EventLoop);
     } catch (const std::system_error&) {
         failSetUp(texts::threadFailed);
     }
-    while (running != 0) {
-        // Only the thread that made the window may pump the window system's events; the
-        // event thread takes them from SDL's queue.
-        SDL_PumpEvents();
-        const auto now = std::chrono::steady_clock::now();
-        if (now < nextFrame) {
-            std::this_thread::sleep_until(nextFrame);
-            continue;
-        }
-        // A frame that ran late sets the pace from now on, rather than a burst to catch up.
-        nextFrame = std::max(nextFrame + period, now);
-        drawFrame();
-    }
+    while (running != 0)
+        renderPass();
     // The event thread finishes its drain before anything it touches goes away.
     events.join();
 }

@@ -46,5 +46,8 @@ void drawMap();
 void drawColumns();
 void drawStable();
 
+// One pass of the render loop: takes the window system's events, lets the event thread handle
+// them, and presents a frame if it would differ from the one on screen.
+void renderPass();
 // Screen set-up, the event thread and the render loop, until `running` is cleared.
 void MainLoop();
