@@ -452,7 +452,13 @@ TEST_F(EntreesInvalides, ClosingWhileAKeyIsHeldAndSignalsEndNormally) {
         if (fin.signal == 0)
             xdotool({"keyup", "Right"});
         EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
-        const std::string sortie = sansLignesDeFenetre(p.out);
+        std::string sortie = sansLignesDeFenetre(p.out);
+        // Repeats of the held key queued behind the quit are still handled, as every queued
+        // event is, so generations may follow the quit line.
+        const std::string generation = "goo calcul!\n";
+        while (fin.signal == 0 && sortie.ends_with(generation) &&
+               sortie.rfind(generation) > sortie.rfind("on quitte\n"))
+            sortie.resize(sortie.size() - generation.size());
         ASSERT_GE(sortie.size(), attendu.size()) << sortie;
         EXPECT_EQ(sortie.substr(sortie.size() - attendu.size()), attendu) << sortie;
         EXPECT_EQ(p.err, "");
