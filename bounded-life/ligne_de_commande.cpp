@@ -144,4 +144,5 @@ void rempliMonde(std::int32_t** monde, const LigneDeCommande& commande) {
         chargeNiveauFichier(commande.niveau, monde, commande.tailleAttendue);
     else if (commande.motif)
         centreMotif(monde, *commande.motif);
+    signaleCellulesModifiees();
 }

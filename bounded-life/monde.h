@@ -42,6 +42,13 @@ std::int64_t nombreVoisinsVivants(std::int32_t** monde, int cel_x, int cel_y);
 
 void reglesEvolutions(std::int32_t** monde);
 
+// reglesEvolutions keeps a copy of the world, one bit a cell (monde_en_bits.h), in step through
+// its own generations and through changeCellule. Whoever writes cells in another way (the level
+// loader, pattern placement, a test writing monde[x][y]) between two generations calls this
+// before the next one, which then reads the cells again. A grid just made by alloueMonde or
+// cleared by initMonde needs no call.
+void signaleCellulesModifiees();
+
 // Toggles the cell under window pixel (clic_x, clic_y); a pixel that lies on no cell changes
 // nothing.
 void changeCellule(std::int32_t** monde, int clic_x, int clic_y);

@@ -3,6 +3,8 @@
 // built and tested on their own.
 #include "map.h"
 
+#include "packed_map.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +35,7 @@ void toggleCell(int32_t row, int32_t col) {
     std::lock_guard lock(mapMutex);
     int32_t& cell = map[static_cast<size_t>(row)][col];
     cell = cell == 0 ? 1 : 0;
+    togglePacked(row, col);
     ++mapVersion;
 }
 

@@ -21,7 +21,9 @@ extern std::vector<int32_t*> map;
 // Held by the event thread while it writes cells and by the render thread while it reads them.
 extern std::mutex mapMutex;
 // Goes up with every change to the map (making it, a toggle, a generation), under mapMutex, so
-// a frame can tell whether what it drew of the map last time is still current.
+// a frame can tell whether what it drew of the map last time is still current, and the
+// generation whether its bit copy (packed_map.h) still is. Whoever writes map[row][col] other
+// than through toggleCell and updateMap bumps it too; a map just made by initMap needs nothing.
 extern uint64_t mapVersion;
 
 void allocateMap();
