@@ -7,18 +7,26 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 std::int32_t taille_monde_delimitee = taille_initiale;
 std::int32_t width = 600;
 std::int32_t height = 700;
 
+// Each column starts on a cache line, so a generation writes its changes back a line at a time
+// and may stream the lines past the caches (monde_en_bits.cpp).
 std::int32_t** alloueMonde(Grille& grille, std::int32_t taille) {
+    constexpr std::size_t ligneDeCache = 64, parLigne = ligneDeCache / sizeof(std::int32_t);
     const auto cote = static_cast<std::size_t>(taille);
-    grille.cellules.assign(cote * cote, 0);
+    const std::size_t pas = (cote + parLigne - 1) / parLigne * parLigne;
+    grille.cellules.assign(pas * cote + parLigne - 1, 0);
+    const auto adresse = reinterpret_cast<std::uintptr_t>(grille.cellules.data());
+    std::int32_t* debut = grille.cellules.data() + (ligneDeCache - adresse % ligneDeCache) %
+                                                       ligneDeCache / sizeof(std::int32_t);
     grille.colonnes.resize(cote);
     for (std::size_t x = 0; x < cote; ++x)
-        grille.colonnes[x] = grille.cellules.data() + x * cote;
+        grille.colonnes[x] = debut + x * pas;
     signaleCellulesModifiees();
     return grille.colonnes.data();
 }

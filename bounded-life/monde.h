@@ -23,7 +23,8 @@ inline constexpr std::int32_t survie[9] = {0, 0, 1, 1, 0, 0, 0, 0, 0};
 inline constexpr std::int32_t naissance[9] = {0, 0, 0, 1, 0, 0, 0, 0, 0};
 
 // Storage behind a grid: one block of cells, column after column, and one pointer per column
-// into it, so that the grid reads monde[x][y] while staying a single allocation.
+// into it, so that the grid reads monde[x][y] while staying a single allocation. Columns start
+// on 64-byte boundaries, so the block holds a few cells more than the grid's.
 struct Grille {
     std::vector<std::int32_t> cellules;
     std::vector<std::int32_t*> colonnes;

@@ -1,13 +1,18 @@
 // The bit copy of the world and the generation computed on it. Each column of the world is kept
 // as 64-bit words, bit i of word w holding cell y = 64 w + i, with a dead word above and below
 // it and a dead column on either side: the wall, so that the adders need no test at the edges.
-// The bits beyond the world's last row are kept dead too.
+// The bits beyond the world's last row are kept dead too. The copy is held twice, the
+// generation shown and the one being computed, so that no column is read through a copy made a
+// moment before.
 #include "monde_en_bits.h"
 
 #include "monde.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -22,12 +27,17 @@ struct Copie {
     int mots = 0;          // words per column
     std::size_t pas = 0;   // words from one column to the next, the two dead words included
     Mot masqueDernier = 0; // the bits of a column's last word that lie in the world
-    // Columns -1 to n, the wall included.
-    std::vector<Mot> colonnes;
-    // The old values of columns x - 1 and x while column x is rewritten in place.
-    std::vector<Mot> anciennes[2];
+    // Whether changes are streamed to memory past the caches: for a grid too large to stay in
+    // them, whose columns start on cache lines.
+    bool enFlux = false;
+    // Columns -1 to n, the wall included, of the generation shown and of the next one.
+    std::vector<Mot> plans[2];
+    int actuel = 0;
 
-    Mot* colonne(int x) { return colonnes.data() + static_cast<std::size_t>(x + 1) * pas + 1; }
+    Mot* colonne(int x, int plan) {
+        return plans[plan].data() + static_cast<std::size_t>(x + 1) * pas + 1;
+    }
+    Mot* colonne(int x) { return colonne(x, actuel); }
 };
 
 Copie copie;
@@ -38,9 +48,9 @@ void prepare(int n) {
     copie.pas = static_cast<std::size_t>(copie.mots) + 2;
     const int reste = n - (copie.mots - 1) * bitsParMot;
     copie.masqueDernier = reste == bitsParMot ? ~Mot{0} : (Mot{1} << reste) - 1;
-    copie.colonnes.assign(static_cast<std::size_t>(n + 2) * copie.pas, 0);
-    for (auto& ancienne : copie.anciennes)
-        ancienne.assign(copie.pas, 0);
+    for (auto& plan : copie.plans)
+        plan.assign(static_cast<std::size_t>(n + 2) * copie.pas, 0);
+    copie.actuel = 0;
 }
 
 // Packs one column of cells; false as soon as a cell holds a value other than 0 and 1.
@@ -61,21 +71,39 @@ bool empaquetteColonne(const std::int32_t* cellules, Mot* mots, int n) {
     return true;
 }
 
+// A grid larger than the processor's last-level cache does not stay in it from one generation
+// to the next: each line written would first be read from memory, which costs more than
+// streaming the line to memory. A grid that fits is better written through the cache. The
+// size is that of the machines we measure on (the C library's figure for it is the cache of
+// all their cores together, ten times too large there).
+constexpr std::size_t dernierCache = std::size_t{32} << 20;
+
+bool enFlux(std::int32_t** monde, int n) {
+    const auto cote = static_cast<std::size_t>(n);
+    if (cote * cote * sizeof(std::int32_t) <= dernierCache)
+        return false;
+    for (int x = 0; x < n; ++x)
+        if (reinterpret_cast<std::uintptr_t>(monde[x]) % 64 != 0)
+            return false;
+    return true;
+}
+
 bool empaquette(std::int32_t** monde, int n) {
     prepare(n);
     for (int x = 0; x < n; ++x)
         if (!empaquetteColonne(monde[x], copie.colonne(x), n))
             return false;
     copie.monde = monde;
+    copie.enFlux = enFlux(monde, n);
     return true;
 }
 
 // A column's cells one row up and one row down, seen from each cell: bit i of haut is the cell
 // above the one bit i stands for.
-inline Mot haut(const Mot* c, int w) {
+[[gnu::always_inline]] inline Mot haut(const Mot* c, int w) {
     return (c[w] << 1) | (c[w - 1] >> (bitsParMot - 1));
 }
-inline Mot bas(const Mot* c, int w) {
+[[gnu::always_inline]] inline Mot bas(const Mot* c, int w) {
     return (c[w] >> 1) | (c[w + 1] << (bitsParMot - 1));
 }
 
@@ -83,7 +111,8 @@ inline Mot bas(const Mot* c, int w) {
 // neighbour column gives the two-bit sum of three cells, the column itself that of the two
 // cells above and below; the three sums are added into the bits of the neighbour count, and a
 // cell is live next when the count is 3, or 2 and it is live now.
-inline Mot motSuivant(const Mot* gauche, const Mot* centre, const Mot* droite, int w) {
+[[gnu::always_inline]] inline Mot motSuivant(const Mot* gauche, const Mot* centre,
+                                             const Mot* droite, int w) {
     Mot a = haut(gauche, w), b = gauche[w], c = bas(gauche, w);
     const Mot g0 = a ^ b ^ c, g1 = (a & b) | (c & (a ^ b));
     a = haut(droite, w), b = droite[w], c = bas(droite, w);
@@ -97,46 +126,81 @@ inline Mot motSuivant(const Mot* gauche, const Mot* centre, const Mot* droite, i
     return s1 & ~s2 & (s0 | centre[w]);
 }
 
-// Writes back the 16-cell groups of word w that hold a change, from the new bits.
-void ecritChangements(std::int32_t* cellules, int w, Mot valeurs, Mot changes, int n) {
-    for (int q = 0; q < bitsParMot; q += 16) {
-        if (((changes >> q) & 0xFFFF) == 0)
-            continue;
-        std::int32_t* groupe = cellules + w * bitsParMot + q;
-        const Mot bits = valeurs >> q;
-        const int fin = std::min(16, n - (w * bitsParMot + q));
-        if (fin == 16)
-            for (int i = 0; i < 16; ++i)
-                groupe[i] = static_cast<std::int32_t>((bits >> i) & 1);
-        else
-            for (int i = 0; i < fin; ++i)
-                groupe[i] = static_cast<std::int32_t>((bits >> i) & 1);
+// Eight cells, which the AVX2 build holds in one register and the baseline in two.
+using Huit = std::uint32_t __attribute__((vector_size(32)));
+
+// Writes the first `huitaines` groups of eight cells of one word of bits, each lane shifting
+// its own bit down; streamed, the stores go to memory without first reading the lines they
+// fill, and `cellules` must start a cache line.
+template <bool enFlux>
+[[gnu::always_inline]] inline void ecritHuitaines(std::int32_t* cellules, Mot bits, int huitaines) {
+    for (int g = 0; g < huitaines; ++g) {
+        const Huit tous = Huit{} + static_cast<std::uint32_t>(bits >> (32 * (g / 4)));
+        const auto d = static_cast<std::uint32_t>(8 * (g % 4));
+        const Huit decalages = {d, d + 1, d + 2, d + 3, d + 4, d + 5, d + 6, d + 7};
+        const Huit huit = (tous >> decalages) & 1;
+        std::int32_t* sortie = cellules + 8 * g;
+        if constexpr (enFlux) {
+            __m128i bas, haut;
+            std::memcpy(&bas, &huit, sizeof bas);
+            std::memcpy(&haut, reinterpret_cast<const char*>(&huit) + sizeof bas, sizeof haut);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(sortie), bas);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(sortie) + 1, haut);
+        } else {
+            std::memcpy(sortie, &huit, sizeof huit);
+        }
     }
 }
 
-void avanceColonne(const Mot* __restrict gauche, const Mot* __restrict centre,
-                   const Mot* __restrict droite, Mot* __restrict sortie, int mots) {
+// Writes back the cells of a column whose bits changed. A word that lies wholly in the world
+// is written whole: choosing its cells or lines one by one costs more than it saves, in the caches
+// and in memory alike, where it breaks the stream of whole lines.
+template <bool enFlux>
+[[gnu::always_inline]] inline void ecritColonne(std::int32_t* cellules, const Mot* nouveaux,
+                                                const Mot* anciens, int n) {
+    for (int w = 0, debut = 0; debut < n; ++w, debut += bitsParMot) {
+        const Mot changes = nouveaux[w] ^ anciens[w];
+        if (changes == 0)
+            continue;
+        if (debut + bitsParMot <= n) {
+            ecritHuitaines<enFlux>(cellules + debut, nouveaux[w], bitsParMot / 8);
+            continue;
+        }
+        // The last word, which only part of a cache line may follow: not streamed.
+        const int entieres = (n - debut) / 8 * 8;
+        ecritHuitaines<false>(cellules + debut, nouveaux[w], entieres / 8);
+        for (int y = debut + entieres; y < n; ++y)
+            if ((changes >> (y - debut)) & 1)
+                cellules[y] = static_cast<std::int32_t>((nouveaux[w] >> (y - debut)) & 1);
+    }
+}
+
+[[gnu::always_inline]] inline void avanceColonne(const Mot* __restrict gauche,
+                                                 const Mot* __restrict centre,
+                                                 const Mot* __restrict droite,
+                                                 Mot* __restrict sortie, int mots) {
     for (int w = 0; w < mots; ++w)
         sortie[w] = motSuivant(gauche, centre, droite, w);
     sortie[mots - 1] &= copie.masqueDernier;
 }
 
-// Each column is rewritten in place once its old words are set aside; its left neighbour's old
-// words are the ones set aside the step before. Built twice, for AVX2 and for the baseline, and
-// picked once by the processor at load time.
+// Built twice, for AVX2 and for the baseline, and picked once by the processor at load time.
 __attribute__((target_clones("avx2", "default"))) void avanceCopie(std::int32_t** monde) {
     const int n = copie.n, mots = copie.mots;
-    const Mot* gauche = copie.colonne(-1);
+    const int depuis = copie.actuel, vers = 1 - depuis;
     for (int x = 0; x < n; ++x) {
-        Mot* colonne = copie.colonne(x);
-        Mot* centre = copie.anciennes[x % 2].data() + 1;
-        std::copy_n(colonne, mots, centre);
-        avanceColonne(gauche, centre, copie.colonne(x + 1), colonne, mots);
-        for (int w = 0; w < mots; ++w)
-            if (const Mot changes = colonne[w] ^ centre[w]; changes != 0)
-                ecritChangements(monde[x], w, colonne[w], changes, n);
-        gauche = centre;
+        const Mot* centre = copie.colonne(x, depuis);
+        Mot* sortie = copie.colonne(x, vers);
+        avanceColonne(copie.colonne(x - 1, depuis), centre, copie.colonne(x + 1, depuis), sortie,
+                      mots);
+        if (copie.enFlux)
+            ecritColonne<true>(monde[x], sortie, centre, n);
+        else
+            ecritColonne<false>(monde[x], sortie, centre, n);
     }
+    copie.actuel = vers;
+    // Streamed stores are not ordered with the ones that follow until fenced.
+    _mm_sfence();
 }
 
 } // namespace

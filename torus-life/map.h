@@ -14,8 +14,8 @@
 // never changes. Atomic because the render thread draws it in the menu.
 extern std::atomic<int32_t> MAPSIZE;
 
-// map[row][col], row 0 at the top. The rows are slices of one contiguous block; empty until
-// the game starts.
+// map[row][col], row 0 at the top. The rows are slices of one block, each starting on a
+// 64-byte boundary; empty until the game starts.
 extern std::vector<int32_t*> map;
 
 // Held by the event thread while it writes cells and by the render thread while it reads them.
