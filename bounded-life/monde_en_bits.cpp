@@ -53,22 +53,31 @@ void prepare(int n) {
     copie.actuel = 0;
 }
 
-// Packs one column of cells; false as soon as a cell holds a value other than 0 and 1.
+// Packs one column of cells, four at a time (the low bit of each cell is its bit, once the
+// column is known to hold only 0 and 1); false when a cell holds any other value.
 bool empaquetteColonne(const std::int32_t* cellules, Mot* mots, int n) {
+    __m128i tous = _mm_setzero_si128();
+    std::int32_t reste = 0;
     for (int debut = 0, w = 0; debut < n; debut += bitsParMot, ++w) {
         const int fin = std::min(bitsParMot, n - debut);
         Mot mot = 0;
-        std::int32_t autres = 0;
-        for (int i = 0; i < fin; ++i) {
-            const std::int32_t valeur = cellules[debut + i];
-            autres |= valeur & ~1;
-            mot |= static_cast<Mot>(valeur & 1) << i;
+        int i = 0;
+        for (; i + 4 <= fin; i += 4) {
+            const __m128i quatre =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cellules + debut + i));
+            tous = _mm_or_si128(tous, quatre);
+            const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(quatre, 31)));
+            mot |= static_cast<Mot>(bits) << i;
         }
-        if (autres != 0)
-            return false;
+        for (; i < fin; ++i) {
+            reste |= cellules[debut + i];
+            mot |= static_cast<Mot>(cellules[debut + i] & 1) << i;
+        }
         mots[w] = mot;
     }
-    return true;
+    const __m128i autres = _mm_andnot_si128(_mm_set1_epi32(1), tous);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(autres, _mm_setzero_si128())) == 0xFFFF &&
+           (reste & ~1) == 0;
 }
 
 // A grid larger than the processor's last-level cache does not stay in it from one generation

@@ -83,19 +83,52 @@ bool streams(const std::vector<int32_t*>& grid, int32_t n) {
     return true;
 }
 
+// Packs one row four cells at a time, taking each cell's low bit, and returns the bits of all
+// its cells or'ed together: the low bit is the right one only when that shows no other bits.
+int32_t packRow(const int32_t* cells, Word* words, int32_t n) {
+    __m128i all = _mm_setzero_si128();
+    int32_t rest = 0;
+    for (int32_t start = 0, w = 0; start < n; start += wordBits, ++w) {
+        const int32_t end = std::min(wordBits, n - start);
+        Word word = 0;
+        int32_t i = 0;
+        for (; i + 4 <= end; i += 4) {
+            const __m128i four =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + start + i));
+            all = _mm_or_si128(all, four);
+            const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(four, 31)));
+            word |= static_cast<Word>(bits) << i;
+        }
+        for (; i < end; ++i) {
+            rest |= cells[start + i];
+            word |= static_cast<Word>(cells[start + i] & 1) << i;
+        }
+        words[w] = word;
+    }
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all);
+    return rest | lanes[0] | lanes[1] | lanes[2] | lanes[3];
+}
+
+// A row holding other values than 0 and 1, packed again cell by cell: only 1 is live.
+void packRowExactly(const int32_t* cells, Word* words, int32_t n) {
+    std::fill_n(words, packed.words, 0);
+    for (int32_t col = 0; col < n; ++col)
+        words[col / wordBits] |= static_cast<Word>(cells[col] == 1) << (col % wordBits);
+}
+
 void pack(const std::vector<int32_t*>& grid, int32_t n) {
     prepare(n);
-    int32_t others = 0;
+    packed.rewriteAll = false;
     for (int32_t r = 0; r < n; ++r) {
         const int32_t* cells = grid[static_cast<size_t>(r)];
         Word* words = packed.row(r);
-        for (int32_t col = 0; col < n; ++col) {
-            others |= cells[col] & ~1;
-            words[col / wordBits] |= static_cast<Word>(cells[col] == 1) << (col % wordBits);
+        if ((packRow(cells, words, n) & ~1) != 0) {
+            packRowExactly(cells, words, n);
+            packed.rewriteAll = true;
         }
         wrapRow(words);
     }
-    packed.rewriteAll = others != 0;
     packed.streamed = streams(grid, n);
     packed.grid = grid.data();
 }
