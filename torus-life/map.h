@@ -15,7 +15,7 @@
 extern std::atomic<int32_t> MAPSIZE;
 
 // map[row][col], row 0 at the top. The rows are slices of one block, each starting on a
-// 64-byte boundary; empty until the game starts.
+// 64-byte boundary and filling whole cache lines; empty until the game starts.
 extern std::vector<int32_t*> map;
 
 // Held by the event thread while it writes cells and by the render thread while it reads them.
