@@ -161,22 +161,10 @@ template <bool enFlux>
     }
 }
 
-// Streams the cache lines of one word (16 cells each) that hold a change: in memory each line
-// costs a trip, which is worth a choice.
-[[gnu::always_inline]] inline void ecritLignesChangees(std::int32_t* cellules, Mot bits,
-                                                       Mot changes) {
-    unsigned lignes = 0;
-    for (int q = 0; q < 4; ++q)
-        lignes |= (((changes >> (16 * q)) & 0xFFFF) != 0 ? 1u : 0u) << q;
-    for (; lignes != 0; lignes &= lignes - 1) {
-        const int q = __builtin_ctz(lignes);
-        ecritHuitaines<true>(cellules + 16 * q, bits >> (16 * q), 2);
-    }
-}
-
 // Writes back the cells of a column whose bits changed. A word that lies wholly in the world
-// is written whole when the grid stays in the caches, where choosing its cells or lines one by
-// one would cost more than it saves, and line by line when streamed.
+// is written whole: choosing its cells or lines one by one costs more than it saves, in the
+// caches and in memory alike, where skipping lines breaks the stream of whole lines (half the
+// speed, measured at N = 4096, though a third of the lines are unchanged).
 template <bool enFlux>
 [[gnu::always_inline]] inline void ecritColonne(std::int32_t* cellules, const Mot* nouveaux,
                                                 const Mot* anciens, int n) {
@@ -185,10 +173,7 @@ template <bool enFlux>
         if (changes == 0)
             continue;
         if (debut + bitsParMot <= n) {
-            if constexpr (enFlux)
-                ecritLignesChangees(cellules + debut, nouveaux[w], changes);
-            else
-                ecritHuitaines<false>(cellules + debut, nouveaux[w], bitsParMot / 8);
+            ecritHuitaines<enFlux>(cellules + debut, nouveaux[w], bitsParMot / 8);
             continue;
         }
         // The last word, which only part of a cache line may follow: not streamed.

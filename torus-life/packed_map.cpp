@@ -201,21 +201,10 @@ template <bool streamed>
     }
 }
 
-// Streams the cache lines of one word (16 cells each) that hold a change: in memory each line
-// costs a trip, which is worth a choice.
-[[gnu::always_inline]] inline void writeChangedLines(int32_t* cells, Word bits, Word changes) {
-    unsigned lines = 0;
-    for (int32_t q = 0; q < 4; ++q)
-        lines |= (((changes >> (16 * q)) & 0xFFFF) != 0 ? 1u : 0u) << q;
-    for (; lines != 0; lines &= lines - 1) {
-        const int32_t q = __builtin_ctz(lines);
-        writeEights<true>(cells + 16 * q, bits >> (16 * q), 2);
-    }
-}
-
 // Writes back the cells of a row whose bits changed, and returns whether any did. A word that
-// lies wholly on the map is written whole when the map stays in the caches, where choosing its
-// cells or lines one by one would cost more than it saves, and line by line when streamed.
+// lies wholly on the map is written whole: choosing its cells or lines one by one costs more
+// than it saves, in the caches and in memory alike, where skipping lines breaks the stream of
+// whole lines.
 template <bool streamed>
 [[gnu::always_inline]] inline bool writeRow(int32_t* cells, const Word* now, const Word* before) {
     const int32_t n = packed.size, words = packed.words;
@@ -230,10 +219,7 @@ template <bool streamed>
         if (changes == 0)
             continue;
         if (start + wordBits <= n) {
-            if constexpr (streamed)
-                writeChangedLines(cells + start, now[w], changes);
-            else
-                writeEights<false>(cells + start, now[w], wordBits / 8);
+            writeEights<streamed>(cells + start, now[w], wordBits / 8);
             continue;
         }
         // The last word, which only part of a cache line may follow: not streamed.
