@@ -18,6 +18,7 @@ for bench in bounded_life_bench torus_life_bench; do
   SDL_VIDEODRIVER=dummy "$build/bench/$bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true "$@"
 done
+"$here/bench/against_bgolly.sh" "$build"
 "$here/bench/peak_memory.sh" "$build"
 "$here/bench/bounded_life_window.py" "$build"
 "$here/bench/torus_idle_latency.sh" "$build"

@@ -1,6 +1,6 @@
-// bounded-life: one generation of reglesEvolutions on soups, and whole frames of afficherEcran
-// drawn by SDL's software renderer into a surface the size of the window, or presented in a
-// real window by the renderer SDL gives it.
+// bounded-life: the first generations of reglesEvolutions on soups, and whole frames of
+// afficherEcran drawn by SDL's software renderer into a surface the size of the window, or
+// presented in a real window by the renderer SDL gives it.
 #include "affichage.h"
 #include "monde.h"
 #include "soup.h"
@@ -8,6 +8,9 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,17 +22,31 @@ std::int32_t** mondeAleatoire(Grille& grille, std::int32_t n) {
     return monde;
 }
 
+// Each iteration times the first 100 generations of the soup, laid again untimed before it.
 void BM_reglesEvolutions(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
     Grille grille;
     std::int32_t** monde = mondeAleatoire(grille, n);
+    const std::vector<std::int32_t> soupe = grille.cellules;
     for (auto _ : state) {
-        reglesEvolutions(monde);
+        state.PauseTiming();
+        std::copy(soupe.begin(), soupe.end(), grille.cellules.begin());
+        signaleCellulesModifiees();
+        state.ResumeTiming();
+        for (int g = 0; g < soupGenerations; ++g)
+            reglesEvolutions(monde);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * n * n);
+    state.SetItemsProcessed(state.iterations() * soupGenerations * n * n);
 }
-BENCHMARK(BM_reglesEvolutions)->ArgName("N")->Arg(64)->Arg(256)->Arg(1024)->Arg(4096);
+BENCHMARK(BM_reglesEvolutions)
+    ->ArgName("N")
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond);
 
 // Arguments: window width, window height, world side. Every frame paints every tile again, as
 // after a generation.

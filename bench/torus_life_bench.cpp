@@ -1,5 +1,5 @@
-// torus-life: one generation of updateMap on soups, and whole game frames of drawGame drawn by
-// SDL's software renderer into a surface the size of the screen.
+// torus-life: the first generations of updateMap on soups, and whole game frames of drawGame drawn
+// by SDL's software renderer into a surface the size of the screen.
 #include "map.h"
 #include "render.h"
 #include "soup.h"
@@ -9,7 +9,10 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -21,16 +24,35 @@ void mapAleatoire(std::int32_t n) {
     });
 }
 
+// Each iteration times the first 100 generations of the soup, laid again untimed before it.
 void BM_updateMap(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
     mapAleatoire(n);
+    std::vector<std::vector<std::int32_t>> soup;
+    for (std::int32_t* row : map)
+        soup.emplace_back(row, row + n);
     for (auto _ : state) {
-        updateMap(map);
+        state.PauseTiming();
+        {
+            std::lock_guard lock(mapMutex);
+            for (size_t row = 0; row < soup.size(); ++row)
+                std::copy(soup[row].begin(), soup[row].end(), map[row]);
+            ++mapVersion;
+        }
+        state.ResumeTiming();
+        for (int g = 0; g < soupGenerations; ++g)
+            updateMap(map);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * n * n);
+    state.SetItemsProcessed(state.iterations() * soupGenerations * n * n);
 }
-BENCHMARK(BM_updateMap)->ArgName("MAPSIZE")->Arg(64)->Arg(256)->Arg(1080)->Arg(2160);
+BENCHMARK(BM_updateMap)
+    ->ArgName("MAPSIZE")
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1080)
+    ->Arg(2160)
+    ->Unit(benchmark::kMillisecond);
 
 // Arguments: screen width, screen height, map side. Every frame follows a toggle, so it pays
 // for showing a changed map, and shows the stable notice, the costliest game frame there is.

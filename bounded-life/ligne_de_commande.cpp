@@ -172,4 +172,5 @@ void rempliMonde(std::int32_t** monde, const LigneDeCommande& commande) {
         chargeNiveau(commande.contenuNiveau, commande.niveau, monde, commande.tailleAttendue);
     else if (commande.motif)
         centreMotif(monde, *commande.motif);
+    signaleCellulesModifiees();
 }

@@ -23,7 +23,9 @@ inline constexpr std::int32_t survie[9] = {0, 0, 1, 1, 0, 0, 0, 0, 0};
 inline constexpr std::int32_t naissance[9] = {0, 0, 0, 1, 0, 0, 0, 0, 0};
 
 // Storage behind a grid: one block of cells, column after column, and one pointer per column
-// into it, so that the grid reads monde[x][y] while staying a single allocation.
+// into it, so that the grid reads monde[x][y] while staying a single allocation. Each column
+// starts on a 64-byte boundary and fills whole cache lines, so the block holds a few more cells
+// than the grid shows.
 struct Grille {
     std::vector<std::int32_t> cellules;
     std::vector<std::int32_t*> colonnes;
@@ -41,6 +43,13 @@ void initMonde(std::int32_t** monde);
 std::int64_t nombreVoisinsVivants(std::int32_t** monde, int cel_x, int cel_y);
 
 void reglesEvolutions(std::int32_t** monde);
+
+// reglesEvolutions keeps the world a second time in bits (monde_en_bits.h), in step through its
+// own generations and through changeCellule. Whoever writes cells in another way (the level
+// loader, pattern placement, a test writing monde[x][y]) between two generations calls this
+// before the next one, which then reads the cells again. A grid just made by alloueMonde or
+// cleared by initMonde needs no call.
+void signaleCellulesModifiees();
 
 // Toggles the cell under window pixel (clic_x, clic_y); a pixel that lies on no cell changes
 // nothing.

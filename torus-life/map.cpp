@@ -3,6 +3,7 @@
 // built and tested on their own.
 #include "map.h"
 
+#include "packed_map.h"
 #include "texts.h"
 
 #include <cerrno>
@@ -20,13 +21,19 @@ uint64_t mapVersion = 0;
 
 static std::vector<int32_t> cells;
 
+// Each row starts on a cache line, so a generation writes its changes back a line at a time
+// and may stream the lines past the caches (packed_map.cpp).
 void allocateMap() {
+    constexpr size_t cacheLine = 64, perLine = cacheLine / sizeof(int32_t);
     const auto n = static_cast<size_t>(MAPSIZE.load());
+    const size_t stride = (n + perLine - 1) / perLine * perLine;
     std::lock_guard lock(mapMutex);
-    cells.assign(n * n, 0);
+    cells.assign(stride * n + perLine - 1, 0);
+    const auto address = reinterpret_cast<uintptr_t>(cells.data());
+    int32_t* first = cells.data() + (cacheLine - address % cacheLine) % cacheLine / sizeof(int32_t);
     map.resize(n);
     for (size_t row = 0; row < n; ++row)
-        map[row] = &cells[row * n];
+        map[row] = first + row * stride;
     ++mapVersion;
 }
 
@@ -39,6 +46,7 @@ void toggleCell(int32_t row, int32_t col) {
     std::lock_guard lock(mapMutex);
     int32_t& cell = map[static_cast<size_t>(row)][col];
     cell = cell == 0 ? 1 : 0;
+    togglePacked(row, col);
     ++mapVersion;
 }
 

@@ -14,14 +14,16 @@
 // never changes. Atomic because the render thread draws it in the menu.
 extern std::atomic<int32_t> MAPSIZE;
 
-// map[row][col], row 0 at the top. The rows are slices of one contiguous block; empty until
-// the game starts.
+// map[row][col], row 0 at the top. The rows are slices of one block, each starting on a
+// 64-byte boundary and filling whole cache lines; empty until the game starts.
 extern std::vector<int32_t*> map;
 
 // Held by the event thread while it writes cells and by the render thread while it reads them.
 extern std::mutex mapMutex;
 // Goes up with every change to the map (making it, a toggle, a generation), under mapMutex, so
-// a frame can tell whether what it drew of the map last time is still current.
+// a frame can tell whether what it drew of the map last time is still current, and the
+// generation whether its bit copy (packed_map.h) still is. Whoever writes map[row][col] other
+// than through toggleCell and updateMap bumps it too; a map just made by initMap needs nothing.
 extern uint64_t mapVersion;
 
 void allocateMap();

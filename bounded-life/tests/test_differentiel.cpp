@@ -1,11 +1,16 @@
 // reglesEvolutions against the rules written out plainly: the eight neighbours, the wall, and
-// the tables, on many random worlds of sides 1 to 70 and over several generations. Some worlds
-// hold only 0 and 1, others also hold values such as 2, -1 or the 32-bit extremes, anywhere in
-// the world, so both the fast and the general path and the switch between them are compared.
+// the tables, on many random worlds of sides 1 to 70 and a few beyond, not multiples of the
+// 64-cell word, over several generations. Some worlds hold only 0 and 1, others also hold
+// values such as 2, -1 or the 32-bit extremes, anywhere in the world, so both the bit copy and
+// the general path and the switch between them are compared. Then random sequences of every
+// way the cells change between generations (clicks, clearing, loading, another grid, another
+// world size), which the bit copy must follow or be told of, and a world too large for the
+// caches, whose changes are streamed to memory.
 #include "monde.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -52,9 +57,14 @@ struct Tirage {
 TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnRandomWorlds) {
     const Tirage tirages[] = {
         {"0 and 1 only", 0.0}, {"a few other values", 0.01}, {"many other values", 0.2}};
+    std::vector<int> cotes;
+    for (int n = 1; n <= 70; ++n)
+        cotes.push_back(n);
+    for (const int n : {127, 128, 129, 200})
+        cotes.push_back(n);
     std::mt19937 hasard(4);
     for (const Tirage& tirage : tirages) {
-        for (int n = 1; n <= 70; ++n) {
+        for (const int n : cotes) {
             SCOPED_TRACE(::testing::Message() << tirage.nom << ", side " << n);
             // The grid is allocated larger than the world, as after loading a smaller level.
             Grille grille;
@@ -86,6 +96,132 @@ TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnRandomWorlds) {
                         ASSERT_EQ(monde[x][y], 0) << "the grid beyond the world stays as it was";
                     }
         }
+    }
+}
+
+int differences(std::int32_t** monde, const Cellules& attendu) {
+    int n = 0;
+    for (std::size_t x = 0; x < attendu.size(); ++x)
+        for (std::size_t y = 0; y < attendu.size(); ++y)
+            n += monde[x][y] != attendu[x][y];
+    return n;
+}
+
+// Fills the world and its model with a soup, a share `autres` of it other values, as a level
+// file would, and tells the world's bit copy.
+void charge(std::int32_t** monde, Cellules& attendu, std::mt19937& hasard, double autres) {
+    std::bernoulli_distribution vivante(0.35), autre(autres);
+    for (std::size_t x = 0; x < attendu.size(); ++x)
+        for (std::size_t y = 0; y < attendu.size(); ++y) {
+            const std::int32_t v = autre(hasard) ? valeurAutre(hasard) : vivante(hasard);
+            monde[x][y] = v;
+            attendu[x][y] = v;
+        }
+    signaleCellulesModifiees();
+}
+
+// A click on cell (x, y) in a window of 3 x 2 pixels a cell, one pixel in from its corner.
+void clique(std::int32_t** monde, Cellules& attendu, int x, int y) {
+    changeCellule(monde, 3 * x + 1, 2 * y + 1);
+    std::int32_t& v = attendu[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    v = v == 0 ? 1 : 0;
+}
+
+enum class Changement { generation, clic, effacement, chargement, autreGrille };
+
+TEST(ReglesEvolutionsDifferentiel, FollowsEveryChangeBetweenGenerations) {
+    std::mt19937 hasard(11);
+    for (const int n : {1, 2, 3, 5, 63, 64, 65, 100, 130}) {
+        SCOPED_TRACE(::testing::Message() << "side " << n);
+        taille_monde_delimitee = n;
+        width = 3 * n;
+        height = 2 * n;
+        Grille grille, autre;
+        std::int32_t** monde = alloueMonde(grille, n);
+        std::int32_t** autreMonde = alloueMonde(autre, n);
+        Cellules attendu(static_cast<std::size_t>(n),
+                         std::vector<std::int32_t>(static_cast<std::size_t>(n)));
+        Cellules autreAttendu = attendu;
+        charge(monde, attendu, hasard, 0.0);
+        std::discrete_distribution<int> tirage({10, 6, 1, 2, 2});
+        std::uniform_int_distribution<int> cellule(0, n - 1);
+        for (int pas = 0; pas < 60; ++pas) {
+            const auto changement = static_cast<Changement>(tirage(hasard));
+            switch (changement) {
+            case Changement::generation:
+                reglesEvolutions(monde);
+                attendu = generationAttendue(attendu);
+                break;
+            case Changement::clic:
+                clique(monde, attendu, cellule(hasard), cellule(hasard));
+                break;
+            case Changement::effacement:
+                initMonde(monde);
+                for (auto& colonne : attendu)
+                    std::fill(colonne.begin(), colonne.end(), 0);
+                break;
+            case Changement::chargement:
+                // Now and then a level with other values, which a click may later clear.
+                charge(monde, attendu, hasard, pas % 3 == 0 ? 0.002 : 0.0);
+                break;
+            case Changement::autreGrille:
+                charge(autreMonde, autreAttendu, hasard, 0.0);
+                reglesEvolutions(autreMonde);
+                autreAttendu = generationAttendue(autreAttendu);
+                ASSERT_EQ(differences(autreMonde, autreAttendu), 0) << "the other grid";
+                break;
+            }
+            ASSERT_EQ(differences(monde, attendu), 0)
+                << "cells differing at step " << pas << ", change " << static_cast<int>(changement);
+        }
+    }
+}
+
+TEST(ReglesEvolutionsDifferentiel, FollowsASmallerWorldInTheSameGrid) {
+    std::mt19937 hasard(12);
+    Grille grille;
+    std::int32_t** monde = alloueMonde(grille, 90);
+    taille_monde_delimitee = 90;
+    Cellules grand(90, std::vector<std::int32_t>(90));
+    charge(monde, grand, hasard, 0.0);
+    reglesEvolutions(monde);
+    grand = generationAttendue(grand);
+    ASSERT_EQ(differences(monde, grand), 0);
+
+    // A smaller level loaded into the same grid: the world is its top-left corner.
+    taille_monde_delimitee = 70;
+    Cellules petit(70, std::vector<std::int32_t>(70));
+    charge(monde, petit, hasard, 0.0);
+    for (int g = 1; g <= 5; ++g) {
+        reglesEvolutions(monde);
+        petit = generationAttendue(petit);
+        ASSERT_EQ(differences(monde, petit), 0) << "after generation " << g;
+    }
+    for (std::size_t x = 0; x < 90; ++x)
+        for (std::size_t y = 0; y < 90; ++y)
+            if (x >= 70 || y >= 70) {
+                ASSERT_EQ(monde[x][y], grand[x][y]) << "the grid beyond the world stays as it was";
+            }
+}
+
+TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnAWorldLargerThanTheCaches) {
+    // 2900 x 2900 cells of 4 bytes: 33.6 MB, more than the last-level cache the step assumes.
+    const int n = 2900;
+    std::mt19937 hasard(13);
+    taille_monde_delimitee = n;
+    width = 3 * n;
+    height = 2 * n;
+    Grille grille;
+    std::int32_t** monde = alloueMonde(grille, n);
+    Cellules attendu(static_cast<std::size_t>(n),
+                     std::vector<std::int32_t>(static_cast<std::size_t>(n)));
+    charge(monde, attendu, hasard, 0.0);
+    for (int g = 1; g <= 3; ++g) {
+        reglesEvolutions(monde);
+        attendu = generationAttendue(attendu);
+        ASSERT_EQ(differences(monde, attendu), 0) << "after generation " << g;
+        for (const int x : {0, 1, n / 2, n - 1})
+            clique(monde, attendu, x, (x * 7 + g) % n);
     }
 }
 
