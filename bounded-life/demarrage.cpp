@@ -93,15 +93,14 @@ int coteMaxFenetre(SDL_Renderer* renderer) {
 } // namespace
 
 bool initialiseVideo() {
-    // SDL_Init replaces a driver's reason with its own, so each driver is tried on its own and
-    // its reason kept.
+    // Each driver is tried on its own so that its reason is kept. The display is opened once:
+    // an X server whose only client hangs up resets itself and refuses the next connection for
+    // a moment, so opening, closing and opening again can fail on a display that works.
     std::string raisons;
     for (const std::string& pilote : pilotesAEssayer()) {
-        if (SDL_VideoInit(pilote.c_str()) == 0) {
-            SDL_VideoQuit();
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, pilote.c_str());
-            return SDL_Init(SDL_INIT_VIDEO) == 0;
-        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, pilote.c_str());
+        if (SDL_Init(SDL_INIT_VIDEO) == 0)
+            return true;
         raisons += (raisons.empty() ? "" : ", ") + std::string(SDL_GetError());
     }
     SDL_SetError("%s", raisons.empty() ? msgAucunPilote : raisons.c_str());
