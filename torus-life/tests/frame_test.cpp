@@ -31,12 +31,8 @@ class Frame : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(TTF_Init(), 0);
-        screen = makePixels(W, H);
-        renderer = SDL_CreateSoftwareRenderer(screen.surface);
+        screen = softwareScreen(W, H);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        ScreenDimension.w = W;
-        ScreenDimension.h = H;
-        loadAssets();
         ASSERT_NE(RobotoFont, nullptr);
         background = loadImage(texts::backgroundImage);
         column = loadImage(texts::columnImage);
@@ -175,12 +171,8 @@ TEST_F(Frame, NoticeShowsCentredAboveTheMiddleLineOnlyWhenStable) {
 TEST(PortraitFrame, GridWiderThanTheScreenIsCutOffAtItsSides) {
     constexpr int w = 600, h = 1000;
     ASSERT_EQ(TTF_Init(), 0);
-    const Pixels tall = makePixels(w, h);
-    renderer = SDL_CreateSoftwareRenderer(tall.surface);
+    const Pixels tall = softwareScreen(w, h);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ScreenDimension.w = w;
-    ScreenDimension.h = h;
-    loadAssets();
     const int cw = textureSize(ColumnTexture).x;
 
     // Cells of 100 pixels on a grid of 1000 whose left edge is at x = -200.
@@ -209,11 +201,7 @@ struct Screen {
     Pixels pixels;
 
     Screen(SDL_Point screen, SDL_Point windowSize) : size(screen) {
-        pixels = makePixels(windowSize.x, windowSize.y);
-        renderer = SDL_CreateSoftwareRenderer(pixels.surface);
-        ScreenDimension.w = screen.x;
-        ScreenDimension.h = screen.y;
-        loadAssets();
+        pixels = softwareScreen(screen, windowSize);
     }
     explicit Screen(SDL_Point screen) : Screen(screen, screen) {}
     ~Screen() {

@@ -1,7 +1,9 @@
-// Frames read back as pixels: a surface whose every pixel reads as 0xRRGGBB, and the box that
-// holds the ink of a band of rows. The frame, present and soak tests draw into such surfaces
-// with SDL's software renderer.
+// Frames read back as pixels: a surface whose every pixel reads as 0xRRGGBB, the program's
+// renderer made to draw into it with SDL's software renderer, and the box that holds the ink
+// of a band of rows. The frame, present and soak tests draw their frames this way.
 #pragma once
+
+#include "render.h"
 
 #include <SDL.h>
 
@@ -23,6 +25,21 @@ struct Pixels {
 
 inline Pixels makePixels(int w, int h) {
     return {SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
+}
+
+// A surface of the window's size that the program's renderer, SDL's software one, draws into,
+// on a screen of `screen`'s size, with the assets loaded for that renderer. The caller checks
+// `renderer` and frees the surface.
+inline Pixels softwareScreen(SDL_Point screen, SDL_Point windowSize) {
+    const Pixels p = makePixels(windowSize.x, windowSize.y);
+    renderer = SDL_CreateSoftwareRenderer(p.surface);
+    ScreenDimension.w = screen.x;
+    ScreenDimension.h = screen.y;
+    loadAssets();
+    return p;
+}
+inline Pixels softwareScreen(int w, int h) {
+    return softwareScreen({w, h}, {w, h});
 }
 
 struct Box {

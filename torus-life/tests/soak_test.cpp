@@ -93,12 +93,8 @@ class Soak : public ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0);
-        screen = makePixels(W, H);
-        renderer = SDL_CreateSoftwareRenderer(screen.surface);
+        screen = softwareScreen(W, H);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        ScreenDimension.w = W;
-        ScreenDimension.h = H;
-        loadAssets();
         ASSERT_NE(RobotoFont, nullptr) << "the notice and the size are drawn as text";
     }
     static void drawFrame() {
