@@ -4,7 +4,7 @@
 #include "gest_event.h"
 #include "picture.h"
 #include "render.h"
-#include "screen_pixels.h"
+#include "software_screen.h"
 #include "texts.h"
 #include "utility.h"
 
@@ -20,10 +20,8 @@ namespace {
 constexpr int W = 1920;
 constexpr int H = 1080;
 Pixels loadImage(const char* relative) {
-    SDL_Surface* loaded = IMG_Load(resourcePath(relative).c_str());
-    EXPECT_NE(loaded, nullptr) << relative;
-    Pixels p{loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr};
-    SDL_FreeSurface(loaded);
+    const Pixels p = loadPixels(resourcePath(relative).c_str());
+    EXPECT_NE(p.surface, nullptr) << relative;
     return p;
 }
 
@@ -257,12 +255,9 @@ TEST_P(EveryScreen, MenuShowsTheWholeTitleAndTheButtonAboveTheNumber) {
     EXPECT_GE(title.y, 0);
     // Pixel for pixel, so the keys written in it read as they do in the image.
     const Pixels image = loadImage(texts::titleImage);
-    int mismatches = 0;
-    for (int y = 0; y < image.surface->h; ++y)
-        for (int x = 0; x < image.surface->w; ++x)
-            mismatches += screen.pixels.at(title.x + x, title.y + y) != image.at(x, y);
+    EXPECT_EQ(imageMismatches(screen.pixels, image, title.x, title.y), 0)
+        << "title pixels unlike the image";
     SDL_FreeSurface(image.surface);
-    EXPECT_EQ(mismatches, 0) << "title pixels unlike the image";
 
     std::vector<std::pair<int, int>> bands; // [first, last] rows of ink
     for (int y = h / 2; y < h; ++y)

@@ -8,8 +8,8 @@
 #include "handoff.h"
 #include "map.h"
 #include "render.h"
-#include "screen_pixels.h"
 #include "sdl_events.h"
+#include "software_screen.h"
 #include "utility.h"
 
 #include <gtest/gtest.h>

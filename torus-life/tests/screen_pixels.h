@@ -1,11 +1,11 @@
-// Frames read back as pixels: a surface whose every pixel reads as 0xRRGGBB, the program's
-// renderer made to draw into it with SDL's software renderer, and the box that holds the ink
-// of a band of rows. The frame, present and soak tests draw their frames this way.
+// Pictures read back as pixels: a surface whose every pixel reads as 0xRRGGBB, the box that
+// holds the ink of a band of rows, and the pixels where an image copied unscaled differs from
+// the screen it was copied to. The unit tests read their frames this way, and the end-to-end
+// tests compare images with their screenshots.
 #pragma once
 
-#include "render.h"
-
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,19 +27,24 @@ inline Pixels makePixels(int w, int h) {
     return {SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
 }
 
-// A surface of the window's size that the program's renderer, SDL's software one, draws into,
-// on a screen of `screen`'s size, with the assets loaded for that renderer. The caller checks
-// `renderer` and frees the surface.
-inline Pixels softwareScreen(SDL_Point screen, SDL_Point windowSize) {
-    const Pixels p = makePixels(windowSize.x, windowSize.y);
-    renderer = SDL_CreateSoftwareRenderer(p.surface);
-    ScreenDimension.w = screen.x;
-    ScreenDimension.h = screen.y;
-    loadAssets();
+// The PNG at `path`, converted; a null surface when it cannot be read.
+inline Pixels loadPixels(const char* path) {
+    SDL_Surface* loaded = IMG_Load(path);
+    const Pixels p{loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0)
+                          : nullptr};
+    SDL_FreeSurface(loaded);
     return p;
 }
-inline Pixels softwareScreen(int w, int h) {
-    return softwareScreen({w, h}, {w, h});
+
+// Pixels of `image` unlike `screen` (anything with at(x, y) giving 0xRRGGBB) where the image was
+// copied unscaled with its top left at (left, top).
+template <class Screen>
+int imageMismatches(const Screen& screen, const Pixels& image, int left, int top) {
+    int mismatches = 0;
+    for (int y = 0; y < image.surface->h; ++y)
+        for (int x = 0; x < image.surface->w; ++x)
+            mismatches += screen.at(left + x, top + y) != image.at(x, y);
+    return mismatches;
 }
 
 struct Box {

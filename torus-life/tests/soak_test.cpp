@@ -9,8 +9,8 @@
 #include "picture.h"
 #include "reference_rules.h"
 #include "render.h"
-#include "screen_pixels.h"
 #include "sdl_events.h"
+#include "software_screen.h"
 #include "utility.h"
 
 #include <gtest/gtest.h>
