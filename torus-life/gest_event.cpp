@@ -45,7 +45,7 @@ static void startGame() {
     game_state = 1;
 }
 
-static void handleMenuKey(SDL_Keycode key) {
+static void gestMenuKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_DOWN:
         changeMapSize(-1);
@@ -61,11 +61,11 @@ static void handleMenuKey(SDL_Keycode key) {
     }
 }
 
-static void handleMenuEvent(const SDL_Event& event) {
+static void gestMenuEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT)
         running = 0;
     else if (event.type == SDL_KEYDOWN)
-        handleMenuKey(event.key.keysym.sym);
+        gestMenuKey(event.key.keysym.sym);
     else if (event.type == SDL_WINDOWEVENT)
         noteWindowEvent(event.window.event);
 }
@@ -76,7 +76,7 @@ void gestMenu() {
     // Events queued behind the start key stay for the game handler, so they cannot resize a
     // map that already exists; the drain is then not over until the game handler's.
     while (game_state == 0 && takeEvent(event))
-        handleMenuEvent(event);
+        gestMenuEvent(event);
     if (!eventsQueued())
         endDrain(covered);
     awaitPump(covered, drainPause);
@@ -96,7 +96,7 @@ static void clickAt(int32_t x, int32_t y) {
         toggleCell(cell->row, cell->col);
 }
 
-static void handleGameKey(SDL_Keycode key) {
+static void gestGameKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_x:
         running = 0;
@@ -112,11 +112,11 @@ static void handleGameKey(SDL_Keycode key) {
     }
 }
 
-static void handleGameEvent(const SDL_Event& event) {
+static void gestGameEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT)
         running = 0;
     else if (event.type == SDL_KEYDOWN)
-        handleGameKey(event.key.keysym.sym);
+        gestGameKey(event.key.keysym.sym);
     else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
         clickAt(event.button.x, event.button.y);
     else if (event.type == SDL_WINDOWEVENT)
@@ -127,7 +127,7 @@ void gestGame() {
     const uint64_t covered = beginDrain();
     SDL_Event event;
     while (takeEvent(event))
-        handleGameEvent(event);
+        gestGameEvent(event);
     endDrain(covered);
     awaitPump(covered, drainPause);
 }

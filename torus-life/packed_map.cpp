@@ -7,6 +7,7 @@
 #include "packed_map.h"
 
 #include "map.h"
+#include "utility.h"
 
 #include <immintrin.h>
 
@@ -145,10 +146,32 @@ bool inStep(const std::vector<int32_t*>& grid, int32_t n) {
     return (r[w] >> 1) | (r[w + 1] << (wordBits - 1));
 }
 
+// Whether a cell is live next, from the bits of its live-neighbour count (`one` and `two` its
+// bits of value 1 and 2, `fourOrMore` set from 4 on) and whether it is live now: for 64 cells at
+// a time, one a bit, and below for one cell against the rule tables.
+template <class Bits> constexpr Bits nextLive(Bits one, Bits two, Bits fourOrMore, Bits live) {
+    return two & ~fourOrMore & (one | live);
+}
+
+// The tables say what the rule is; the generation only ever runs nextLive. They must agree for
+// every count, so that neither can be edited alone.
+constexpr bool nextLiveFollowsTheTables() {
+    for (size_t count = 0; count < surviveRule.size(); ++count)
+        for (const Word live : {Word{0}, Word{1}}) {
+            const Word next = nextLive<Word>(count & 1, count >> 1 & 1, count >= 4, live) & 1;
+            const int32_t rule = live != 0 ? surviveRule[count] : bornRule[count];
+            if ((next != 0) != (rule != 0))
+                return false;
+        }
+    return true;
+}
+static_assert(nextLiveFollowsTheTables(),
+              "the generation's rule differs from surviveRule/bornRule");
+
 // The next word of a row from the rows above, at and below it. The rows above and below each
 // give the two-bit sum of three cells, the row itself that of its two neighbours; the three
-// sums are added into the bits of the live-neighbour count, and a cell is live next when the
-// count is 3, or 2 and it is live now, as the rule tables say.
+// sums are added into the bits of the live-neighbour count (s2 standing for every count from 4
+// on), from which nextLive tells the cells that live next.
 [[gnu::always_inline]] inline Word nextWord(const Word* above, const Word* middle,
                                             const Word* below, int32_t w) {
     Word a = left(above, w), b = above[w], c = right(above, w);
@@ -161,7 +184,7 @@ bool inStep(const std::vector<int32_t*>& grid, int32_t n) {
     const Word t1 = u1 ^ d1 ^ k0, t2 = (u1 & d1) | (k0 & (u1 ^ d1));
     const Word s0 = t0 ^ m0, k1 = t0 & m0;
     const Word s1 = t1 ^ m1 ^ k1, s2 = t2 | (t1 & m1) | (k1 & (t1 ^ m1));
-    return s1 & ~s2 & (s0 | middle[w]);
+    return nextLive(s0, s1, s2, middle[w]);
 }
 
 [[gnu::always_inline]] inline void stepRow(const Word* __restrict above,

@@ -1,12 +1,12 @@
 // The map a second time, one bit a cell: the copy updateMap advances. A generation is computed
 // 64 cells at a time with bitwise adders, and only the 32-bit cells whose value changed are
-// written back into the map, so the map is never read and only partly written while the copy
-// stays small enough to sit in the caches.
+// written back into the map, so from one generation to the next the map is never read and only
+// partly written while the copy stays small enough to sit in the caches.
 //
 // The copy belongs to one map at one size, and is in step with it at one value of mapVersion:
 // the version its last generation or toggle left. Any other change bumps mapVersion (as the
-// scene cache already requires), and the next generation then packs the copy again from the
-// 32-bit cells. Everything here runs on the event thread under mapMutex.
+// game scene, game_scene.cpp, requires too), and the next generation then packs the copy again from
+// the 32-bit cells. Everything here runs on the event thread under mapMutex.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,12 @@
 // Screen set-up, assets and the two frames. Positions come from the display size and the
 // textures' own sizes on every frame, so the layout follows whatever screen and images there
-// are; a missing image or font leaves a gap, never a crash. The render loop presents a frame
-// only when it would differ from the one on screen (frame_change.h).
+// are; a missing image or font leaves a gap, never a crash. The game frame's lower layers come
+// from the game scene (game_scene.h) where it can serve. The render loop presents a frame only
+// when it would differ from the one on screen (frame_change.h).
 #include "render.h"
 
 #include "frame_change.h"
+#include "game_scene.h"
 #include "gest_event.h"
 #include "handoff.h"
 #include "map.h"
@@ -36,14 +38,13 @@ SDL_DisplayMode ScreenDimension{};
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 TTF_Font* RobotoFont = nullptr;
-SDL_Texture* titleTexture = nullptr;
-SDL_Texture* playButtonTexture = nullptr;
-SDL_Texture* columnTexture = nullptr;
-SDL_Texture* backgroundTexture = nullptr;
+SDL_Texture* TitleTexture = nullptr;
+SDL_Texture* PlayButtonTexture = nullptr;
+SDL_Texture* ColumnTexture = nullptr;
+SDL_Texture* BackgroundTexture = nullptr;
 
 static constexpr int fontPointSize = 50;
 static constexpr SDL_Color screenFill{255, 255, 255, 255};
-static constexpr SDL_Color liveCell{0, 0, 0, 255};
 // Opaque: SDL_ttf's solid mode keeps the colour's alpha, and an alpha of 0 would hide the text.
 static constexpr SDL_Color textColour{0, 0, 0, 255};
 // How far the columns reach beyond the top and bottom of the screen.
@@ -238,40 +239,17 @@ static TTF_Font* openFont() {
     return font;
 }
 
-// The game frame under the columns and the notice, kept in one texture the size of the screen:
-// the white fill and the stretched background drawn straight into it, with the live cells
-// painted over them in black. A frame then costs one unscaled copy however many cells live.
-// The cells are repainted only when the map (mapVersion) or its place on the screen has
-// changed, over the background under the grid, which is kept apart, a strip of rows at a time.
-struct Scene {
-    SDL_Texture* texture = nullptr;
-    SDL_Point size{0, 0};
-    MapGeometry geometry{};
-    uint64_t version = 0;
-    // The background under the grid, geometry.side pixels a row. A row that repeats the one
-    // above it, as a stretched background's rows do, is kept once: backgroundRow[y] is where
-    // row y starts.
-    std::vector<uint32_t> gridBackground;
-    std::vector<size_t> backgroundRow;
-    std::vector<uint32_t> liveMask;
-    std::vector<uint32_t> strip; // a few rows of the grid, on their way to the texture
-    // The columns are painted in too when they stand clear of the grid, as they do on any
-    // screen wider than the grid by two columns; else each frame draws them over the cells.
-    bool withColumns = false;
-};
-static Scene scene;
-
 void loadAssets() {
     // Textures of an earlier renderer went with it.
-    scene.texture = nullptr;
+    forgetScene();
     RobotoFont = openFont();
-    titleTexture = loadTexture(texts::titleImage);
-    playButtonTexture = loadTexture(texts::playButtonImage);
-    columnTexture = loadTexture(texts::columnImage);
-    backgroundTexture = loadTexture(texts::backgroundImage);
+    TitleTexture = loadTexture(texts::titleImage);
+    PlayButtonTexture = loadTexture(texts::playButtonImage);
+    ColumnTexture = loadTexture(texts::columnImage);
+    BackgroundTexture = loadTexture(texts::backgroundImage);
 }
 
-static SDL_Point textureSize(SDL_Texture* texture) {
+SDL_Point textureSize(SDL_Texture* texture) {
     SDL_Point size{0, 0};
     if (texture)
         SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);
@@ -310,19 +288,19 @@ void drawBackground() {
 }
 
 void drawTitle() {
-    const SDL_Point t = textureSize(titleTexture);
+    const SDL_Point t = textureSize(TitleTexture);
     const int w = ScreenDimension.w;
     const int h = ScreenDimension.h;
-    copyTexture(titleTexture, {w / 2 - t.x / 2, h / 2 - t.y, t.x, t.y});
+    copyTexture(TitleTexture, {w / 2 - t.x / 2, h / 2 - t.y, t.x, t.y});
 }
 
 void drawPlayButton() {
-    const int titleHeight = textureSize(titleTexture).y;
-    const SDL_Point p = textureSize(playButtonTexture);
+    const int titleHeight = textureSize(TitleTexture).y;
+    const SDL_Point p = textureSize(PlayButtonTexture);
     const SDL_Point half{p.x / 2, p.y / 2};
     const int w = ScreenDimension.w;
     const int h = ScreenDimension.h;
-    copyTexture(playButtonTexture, {w / 2 - half.x / 2, h / 2 + titleHeight, half.x, half.y});
+    copyTexture(PlayButtonTexture, {w / 2 - half.x / 2, h / 2 + titleHeight, half.x, half.y});
 }
 
 void drawMAPSIZE() {
@@ -340,7 +318,7 @@ void drawMenu() {
 }
 
 void drawBackground2() {
-    copyTexture(backgroundTexture, {0, 0, ScreenDimension.w, ScreenDimension.h});
+    copyTexture(BackgroundTexture, {0, 0, ScreenDimension.w, ScreenDimension.h});
 }
 
 void drawMap() {
@@ -360,151 +338,14 @@ void drawMap() {
     SDL_RenderFillRects(renderer, live.data(), static_cast<int>(live.size()));
 }
 
-static bool sameGeometry(const MapGeometry& a, const MapGeometry& b) {
-    return a.cell == b.cell && a.side == b.side && a.left == b.left;
-}
-
-// Pixel rows read back or painted at a time: enough to keep the transfers few, few enough to
-// stay in the cache on the way.
-static constexpr int stripHeight = 32;
-
-// Keeps `rows` rows of the background under the grid, from row `first` on, read into `pixels`.
-static void keepBackgroundRows(const uint32_t* pixels, int first, int rows, size_t side) {
-    for (int y = first; y < first + rows; ++y, pixels += side) {
-        const auto& kept = scene.gridBackground;
-        if (y == 0 || !std::equal(pixels, pixels + side, kept.end() - static_cast<ptrdiff_t>(side)))
-            scene.gridBackground.insert(scene.gridBackground.end(), pixels, pixels + side);
-        scene.backgroundRow[static_cast<size_t>(y)] = scene.gridBackground.size() - side;
-    }
-}
-
-// Whether the columns drawColumns places miss the grid at `g`.
-static bool columnsClearOf(const MapGeometry& g) {
-    const MapGeometry columnsAround = mapGeometry(ScreenDimension.w, ScreenDimension.h, MAPSIZE);
-    return sameGeometry(columnsAround, g) && textureSize(columnTexture).x <= g.left;
-}
-
-// Draws the white fill and the background into the scene and reads back the part under the
-// grid.
-static bool paintSceneBackground(const MapGeometry& g) {
-    if (SDL_SetRenderTarget(renderer, scene.texture) != 0)
-        return false;
-    drawBackground();
-    drawBackground2();
-    scene.withColumns = columnsClearOf(g);
-    if (scene.withColumns)
-        drawColumns();
-    const auto side = static_cast<size_t>(g.side);
-    scene.gridBackground.clear();
-    // Pages reserved but never written take no memory.
-    scene.gridBackground.reserve(side * side);
-    scene.backgroundRow.resize(side);
-    scene.strip.resize(side * stripHeight);
-    bool read = true;
-    for (int first = 0; read && first < g.side; first += stripHeight) {
-        const int rows = std::min(stripHeight, g.side - first);
-        const SDL_Rect strip{g.left, first, g.side, rows};
-        read = SDL_RenderReadPixels(renderer, &strip, SDL_PIXELFORMAT_ARGB8888, scene.strip.data(),
-                                    static_cast<int>(side * sizeof(uint32_t))) == 0;
-        if (read)
-            keepBackgroundRows(scene.strip.data(), first, rows, side);
-    }
-    SDL_SetRenderTarget(renderer, nullptr);
-    return read;
-}
-
-// One row of cells as a mask of `g.cell` pixels per cell: all ones where the cell is live.
-static void maskCellRow(const int32_t* cells, int32_t n, const MapGeometry& g, uint32_t* mask) {
-    if (g.cell == 1) {
-        for (int32_t j = 0; j < n; ++j)
-            mask[j] = cells[j] == 1 ? ~0u : 0u;
-        return;
-    }
-    for (int32_t j = 0; j < n; ++j)
-        std::fill_n(mask + j * g.cell, g.cell, cells[j] == 1 ? ~0u : 0u);
-}
-
-// Paints every cell over the background under the grid. Called with mapMutex held.
-static bool paintSceneCells(int32_t n, const MapGeometry& g) {
-    constexpr uint32_t black = 0xFF000000; // liveCell in ARGB8888
-    const auto side = static_cast<size_t>(g.side);
-    const int cellRows = std::max(1, stripHeight / g.cell);
-    scene.liveMask.resize(side);
-    scene.strip.resize(side * static_cast<size_t>(cellRows * g.cell));
-    const uint32_t* mask = scene.liveMask.data();
-    for (int32_t first = 0; first < n; first += cellRows) {
-        const int32_t last = std::min(n, first + cellRows);
-        uint32_t* out = scene.strip.data();
-        for (int32_t i = first; i < last; ++i) {
-            maskCellRow(map[static_cast<size_t>(i)], n, g, scene.liveMask.data());
-            for (int y = i * g.cell; y < (i + 1) * g.cell; ++y, out += side) {
-                const uint32_t* under =
-                    scene.gridBackground.data() + scene.backgroundRow[static_cast<size_t>(y)];
-                for (size_t x = 0; x < side; ++x)
-                    out[x] = (under[x] & ~mask[x]) | (black & mask[x]);
-            }
-        }
-        const SDL_Rect rows{g.left, first * g.cell, g.side, (last - first) * g.cell};
-        if (SDL_UpdateTexture(scene.texture, &rows, scene.strip.data(),
-                              static_cast<int>(side * sizeof(uint32_t))) != 0)
-            return false;
-    }
-    return true;
-}
-
-static bool makeScene(const SDL_Point& size) {
-    if (scene.texture && scene.size.x == size.x && scene.size.y == size.y)
-        return true;
-    if (scene.texture)
-        SDL_DestroyTexture(scene.texture);
-    scene.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      size.x, size.y);
-    scene.size = size;
-    scene.geometry = {};
-    // Every pixel of the scene is opaque, so it can be copied rather than blended.
-    return scene.texture != nullptr &&
-           SDL_SetTextureBlendMode(scene.texture, SDL_BLENDMODE_NONE) == 0;
-}
-
-// Brings the scene up to date and copies it to the screen; false when it cannot be made, and
-// the frame is then drawn piece by piece.
-static bool drawScene() {
-    const SDL_Point size{ScreenDimension.w, ScreenDimension.h};
-    if (!makeScene(size))
-        return false;
-    {
-        std::lock_guard lock(mapMutex);
-        const auto n = static_cast<int32_t>(map.size());
-        const MapGeometry g = mapGeometry(size.x, size.y, n);
-        // A grid wider than the screen, as on a tall screen, is left to the piece-by-piece
-        // frame, which clips it.
-        if (n == 0 || g.side <= 0 || g.left < 0 || g.left + g.side > size.x)
-            return false;
-        const bool moved = !sameGeometry(g, scene.geometry);
-        if (moved || scene.version != mapVersion) {
-            // A scene left half painted must be painted whole next time.
-            scene.geometry = {};
-            if (moved && !paintSceneBackground(g))
-                return false;
-            if (!paintSceneCells(n, g))
-                return false;
-            scene.geometry = g;
-            scene.version = mapVersion;
-        }
-    }
-    // Unscaled at the screen's geometry, which the clicks use, in a window of any size.
-    const SDL_Rect screen{0, 0, size.x, size.y};
-    return SDL_RenderCopy(renderer, scene.texture, nullptr, &screen) == 0;
-}
-
 void drawColumns() {
-    const int columnWidth = textureSize(columnTexture).x;
+    const int columnWidth = textureSize(ColumnTexture).x;
     const int h = ScreenDimension.h;
     const MapGeometry g = mapGeometry(ScreenDimension.w, h, MAPSIZE);
     const int top = -columnOverhang;
     const int height = h + 2 * columnOverhang;
-    copyTexture(columnTexture, {0, top, columnWidth, height});
-    copyTexture(columnTexture, {g.left + g.side + columnWidth / 2, top, columnWidth, height});
+    copyTexture(ColumnTexture, {0, top, columnWidth, height});
+    copyTexture(ColumnTexture, {g.left + g.side + columnWidth / 2, top, columnWidth, height});
 }
 
 void drawStable() {
@@ -519,7 +360,7 @@ void drawGame() {
         drawBackground2();
         drawMap();
     }
-    if (!fromScene || !scene.withColumns)
+    if (!fromScene || !sceneHoldsColumns())
         drawColumns();
     if (stable != 0)
         drawStable();

@@ -8,6 +8,8 @@
 #include <vector>
 
 // Indexed by live-neighbour count: non-zero where a live cell survives, where a dead one is born.
+// The generation computes with the rule written as bit logic (packed_map.cpp), which is checked
+// against these tables when it is compiled.
 inline constexpr std::array<int32_t, 9> surviveRule{0, 0, 1, 1, 0, 0, 0, 0, 0};
 inline constexpr std::array<int32_t, 9> bornRule{0, 0, 0, 1, 0, 0, 0, 0, 0};
 
@@ -16,7 +18,8 @@ inline constexpr std::array<int32_t, 9> bornRule{0, 0, 0, 1, 0, 0, 0, 0, 0};
 extern std::atomic<int32_t> stable;
 
 // Live neighbours of map[a][b] on the torus. On maps under 3 x 3 the wrapped offsets reach
-// the same cell more than once, and each reach counts.
+// the same cell more than once, and each reach counts. updateMap does not call it: the
+// generation counts 64 cells at a time on the bit copy.
 int survivingNeighbors(int32_t a, int32_t b);
 
 // Replaces `grid` (the program's map) by its next generation and sets `stable`.

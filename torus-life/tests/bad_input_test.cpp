@@ -4,6 +4,7 @@
 // a lost X connection, and the ways a session can be cut short. Each row checks the message,
 // the exit status and what is kept. The README's "Bad input" section lists the same rows.
 #include "desktop.h"
+#include "grid_points.h"
 #include "lone_binary.h"
 #include "picture.h"
 #include "scratch_files.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int W = 1920;
 constexpr int H = 1080;
 constexpr std::uint32_t black = e2e::rgb(0, 0, 0);
+// The menu's size 20 on this screen: 54-pixel cells from x = 420.
+constexpr GridPoints grid{420, 54};
 
 class BadInput : public e2e::DesktopTest {
   protected:
@@ -70,9 +73,11 @@ class BadInput : public e2e::DesktopTest {
         const e2e::Image game =
             waitForScreen([&](const e2e::Image& s) { return s.pixels != menu.pixels; });
         ASSERT_NE(game.pixels, menu.pixels) << "the game frame replaces the menu";
-        ASSERT_TRUE(xdotool({"mousemove", "447", "27", "click", "1"}));
-        const auto shot = waitForScreen([](const e2e::Image& s) { return s.at(447, 27) == black; });
-        EXPECT_EQ(shot.at(447, 27), black) << "the clicked cell is live";
+        const std::string x = std::to_string(grid.x(0)), y = std::to_string(grid.y(0));
+        ASSERT_TRUE(xdotool({"mousemove", x, y, "click", "1"}));
+        const auto shot =
+            waitForScreen([](const e2e::Image& s) { return s.at(grid.x(0), grid.y(0)) == black; });
+        EXPECT_EQ(shot.at(grid.x(0), grid.y(0)), black) << "the clicked cell is live";
     }
 
     void quitWithX(e2e::Process& p) {
@@ -212,52 +217,54 @@ std::vector<std::string> asUser() {
     return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 }
 
-TEST_F(BadInput, AReadOnlyFolderRefusesTheSaveAndKeepsTheEarlierMap) {
+// A read-only working folder, and a map.txt its user has made read-only in the user's own
+// folder, refuse the save as a plain open would: map.txt keeps its bytes and its mode, and no
+// file is left beside it.
+TEST_F(BadInput, AReadOnlyFolderOrMapTxtRefusesTheSaveAndKeepsTheEarlierMap) {
     startDisplay(W, H);
     if (IsSkipped())
         return;
     if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
         GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
-    const std::string earlier = "1 1 \n1 1 \n";
-    std::ofstream(dir / texts::mapFile) << earlier;
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read |
-                             fs::perms::others_exec);
-    e2e::Process& p = start(asUser());
-    playOneCell();
-    ASSERT_TRUE(key("s"));
-    ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
-    EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
-    quitWithX(p);
-    EXPECT_EQ(scratch::readFile(dir / texts::mapFile), earlier);
-}
-
-// A map.txt its user has made read-only, in the user's own folder, is refused as a plain open
-// would refuse it: the file keeps its bytes and its mode, and no file is left beside it.
-TEST_F(BadInput, AReadOnlyMapTxtIsRefusedAndKeepsItsBytesAndMode) {
-    startDisplay(W, H);
-    if (IsSkipped())
-        return;
-    if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
-        GTEST_SKIP() << "running as root without setpriv: permission bits cannot refuse";
-    const std::string earlier = "1 1 \n1 1 \n";
-    const fs::path file = dir / texts::mapFile;
-    std::ofstream(file) << earlier;
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
-        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    constexpr auto readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    constexpr auto search = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const struct {
+        const char* name;
+        fs::perms folder;  // fs::perms::unknown: as made
+        fs::perms mapFile; // likewise
+    } cases[] = {
+        {"a read-only folder", readOnly | search, fs::perms::unknown},
+        {"a read-only map.txt", fs::perms::unknown, readOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        const std::string earlier = "1 1 \n1 1 \n";
+        const fs::path file = dir / texts::mapFile;
+        std::ofstream(file) << earlier;
+        if (c.mapFile != fs::perms::unknown)
+            fs::permissions(file, c.mapFile);
+        // The user's own folder and file, for the user the program runs as.
+        if (geteuid() == 0 && c.folder == fs::perms::unknown) {
+            ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+        const fs::perms mode = fs::status(file).permissions();
+        if (c.folder != fs::perms::unknown)
+            fs::permissions(dir, c.folder);
+        e2e::Process& p = start(asUser());
+        playOneCell();
+        ASSERT_TRUE(key("s"));
+        ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
+        EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
+        quitWithX(p);
+        EXPECT_EQ(scratch::readFile(file), earlier);
+        EXPECT_EQ(fs::status(file).permissions(), mode);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
     }
-    e2e::Process& p = start(asUser());
-    playOneCell();
-    ASSERT_TRUE(key("s"));
-    ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
-    EXPECT_EQ(p.out, std::string(texts::saveFailed) + "Permission denied\n");
-    quitWithX(p);
-    EXPECT_EQ(scratch::readFile(file), earlier);
-    EXPECT_EQ(fs::status(file).permissions(),
-              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
 }
 
 // Started with standard descriptors closed, the program opens them on /dev/null before
@@ -355,7 +362,7 @@ TEST_F(BadInput, ClosingWhileAKeyIsHeldAndSignalsEndNormally) {
         if (end.signal == 0) {
             ASSERT_TRUE(xdotool({"keydown", "Right"}));
             // The lone live cell dies on the first generation, which the screen shows.
-            waitForScreen([](const e2e::Image& s) { return s.at(447, 27) != black; });
+            waitForScreen([](const e2e::Image& s) { return s.at(grid.x(0), grid.y(0)) != black; });
             closeWindow(waitForWindow(texts::windowTitle));
         } else {
             e2e::sendSignal(p, end.signal);

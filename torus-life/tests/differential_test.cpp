@@ -1,12 +1,12 @@
-// updateMap against the rules written out plainly: eight wrapped offsets per cell, each reach
-// counted, then the tables, on many random maps of sides 1 to 70 (the 1 x 1 and 2 x 2 maps,
-// whose offsets reach the same cell several times, among them) and a few beyond, not multiples
-// of the 64-cell word, over several generations, comparing every cell and the stable flag.
-// Then random sequences of every way the cells change between generations (toggles, a new
-// map, cells written and announced through mapVersion, values other than 0 and 1), which the
-// bit copy must follow or be told of, and a map too large for the caches, whose changes are
-// streamed to memory.
+// updateMap against the rules written out plainly (reference_rules.h), on many random maps of
+// sides 1 to 70 (the 1 x 1 and 2 x 2 maps, whose offsets reach the same cell several times,
+// among them) and a few beyond, not multiples of the 64-cell word, over several generations,
+// comparing every cell and the stable flag. Then random sequences of every way the cells
+// change between generations (toggles, a new map, cells written and announced through
+// mapVersion, values other than 0 and 1), which the bit copy must follow or be told of, and a
+// map too large for the caches, whose changes are streamed to memory.
 #include "map.h"
+#include "reference_rules.h"
 #include "utility.h"
 
 #include <gtest/gtest.h>
@@ -18,26 +18,6 @@
 namespace {
 
 using Cells = std::vector<std::vector<int32_t>>; // [row][col]
-
-Cells expectedGeneration(const Cells& before) {
-    const int n = static_cast<int>(before.size());
-    Cells next = before;
-    for (int row = 0; row < n; ++row)
-        for (int col = 0; col < n; ++col) {
-            int count = 0;
-            for (int di = -1; di <= 1; ++di)
-                for (int dj = -1; dj <= 1; ++dj)
-                    if ((di != 0 || dj != 0) && before[static_cast<size_t>((row + di + n) % n)]
-                                                      [static_cast<size_t>((col + dj + n) % n)] ==
-                                                    1)
-                        ++count;
-            const auto c = static_cast<size_t>(count);
-            const bool live = before[static_cast<size_t>(row)][static_cast<size_t>(col)] == 1;
-            next[static_cast<size_t>(row)][static_cast<size_t>(col)] =
-                (live ? surviveRule[c] : bornRule[c]) != 0 ? 1 : 0;
-        }
-    return next;
-}
 
 Cells currentCells() {
     const auto n = static_cast<size_t>(MAPSIZE.load());
@@ -68,7 +48,7 @@ TEST(UpdateMapDifferential, MatchesThePlainRulesOnRandomMaps) {
             Cells expected = currentCells();
             for (int g = 1; g <= 8; ++g) {
                 updateMap(map);
-                const Cells next = expectedGeneration(expected);
+                const Cells next = reference::nextGeneration(expected);
                 const int32_t expectedStable = next == expected ? 1 : 0;
                 expected = next;
                 ASSERT_EQ(currentCells(), expected) << "after generation " << g;
@@ -104,7 +84,7 @@ void toggle(Cells& expected, int32_t row, int32_t col) {
 // One generation on the map and on its model; the stable flag must say whether it changed.
 void generation(Cells& expected) {
     updateMap(map);
-    const Cells next = expectedGeneration(expected);
+    const Cells next = reference::nextGeneration(expected);
     const int32_t expectedStable = next == expected ? 1 : 0;
     expected = next;
     ASSERT_EQ(stable, expectedStable);

@@ -3,6 +3,7 @@
 // screenshots and its output; and the same binary with no display at all, with arguments it
 // answers or refuses, and with a headless driver asked for.
 #include "desktop.h"
+#include "grid_points.h"
 #include "lone_binary.h"
 #include "picture.h"
 #include "scratch_files.h"
@@ -52,13 +53,14 @@ class TorusLife : public e2e::DesktopTest {
     bool key(const std::string& name) { return xdotool({"key", name}); }
 
     // With MAPSIZE 18 every cell is 60 pixels and the grid starts at x = 420.
+    static constexpr GridPoints grid{420, 60};
     bool click(Cell c) {
-        return xdotool({"mousemove", std::to_string(420 + 60 * c.col + 30),
-                        std::to_string(60 * c.row + 30), "click", "1"});
+        return xdotool({"mousemove", std::to_string(grid.x(c.col)), std::to_string(grid.y(c.row)),
+                        "click", "1"});
     }
     static bool allBlack(const e2e::Image& shot, const std::vector<Cell>& cells) {
         for (const Cell& c : cells)
-            if (shot.at(420 + 60 * c.col + 30, 60 * c.row + 30) != black)
+            if (shot.at(grid.x(c.col), grid.y(c.row)) != black)
                 return false;
         return true;
     }
@@ -296,7 +298,8 @@ TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
         e2e::Process p = e2e::spawn(c.argv, c.display, "", c.env);
         ASSERT_TRUE(e2e::waitForExit(p, 5000)) << "still running: it found a display to hide in";
         EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
-        EXPECT_EQ(p.out, texts::videoFailed);
+        // Spelled out: the words the user reads, whatever the program's own constant says.
+        EXPECT_EQ(p.out, "Couldn't create window.");
     }
 }
 
@@ -323,37 +326,37 @@ TEST(TorusLifeSetUp, AHeadlessDriverRunsWhenAskedFor) {
     fs::remove_all(dir);
 }
 
-// --help and --version answer on standard output before any screen is set up.
-TEST(TorusLifeOptions, HelpAndVersionAreWrittenWithoutAScreen) {
+// --help and --version alone answer on standard output with status 0; any other argument is
+// refused with the usage on standard error and status 2. Either way before the screen is
+// looked for: with no display to be had, a program that went on would end with status 1.
+TEST(TorusLifeOptions, HelpAndVersionAnswerAndAnyOtherArgumentsGetTheUsage) {
+    const std::string answer = std::string(texts::usage) + texts::help;
     const struct {
-        const char* option;
-        std::string output;
-    } cases[] = {{"--help", std::string(texts::usage) + texts::help},
-                 {"--version", texts::version}};
+        std::vector<std::string> arguments;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"--help"}, 0, answer, ""},
+        {{"--version"}, 0, texts::version, ""},
+        {{"-h"}, 2, "", texts::usage},
+        {{"--hlep"}, 2, "", texts::usage},
+        {{"--help", "extra"}, 2, "", texts::usage},
+        {{"--version", "--help"}, 2, "", texts::usage},
+        {{""}, 2, "", texts::usage},
+        {{"20"}, 2, "", texts::usage},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.option);
-        e2e::Process p = e2e::spawn({TORUS_LIFE_BINARY, c.option}, ":no-display");
-        ASSERT_TRUE(e2e::waitForExit(p));
-        EXPECT_EQ(e2e::exitCode(p), 0);
-        EXPECT_EQ(p.out, c.output);
-        EXPECT_EQ(p.err, "");
-    }
-}
-
-// Any other argument is refused with the usage and status 2, before the screen is looked for:
-// with no display to be had, a program that went on would end with status 1 instead.
-TEST(TorusLifeOptions, AnyOtherArgumentsGetTheUsageAndStatusTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"-h"}, {"--hlep"}, {"--help", "extra"}, {"--version", "--help"}, {""}, {"20"}};
-    for (const auto& arguments : cases) {
-        SCOPED_TRACE(arguments.front());
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += "\"" + argument + "\" ";
+        SCOPED_TRACE(shown);
         std::vector<std::string> argv{TORUS_LIFE_BINARY};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         e2e::Process p = e2e::spawn(argv, ":no-display");
         ASSERT_TRUE(e2e::waitForExit(p));
-        EXPECT_EQ(e2e::exitCode(p), 2);
-        EXPECT_EQ(p.out, "");
-        EXPECT_EQ(p.err, texts::usage);
+        EXPECT_EQ(e2e::exitCode(p), c.status);
+        EXPECT_EQ(p.out, c.out);
+        EXPECT_EQ(p.err, c.err);
     }
 }
 

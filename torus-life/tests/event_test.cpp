@@ -4,16 +4,16 @@
 #include "picture.h"
 #include "render.h"
 #include "scratch_files.h"
+#include "sdl_events.h"
 #include "texts.h"
 #include "utility.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -23,33 +23,11 @@ namespace fs = std::filesystem;
 namespace {
 
 void pushKey(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    pushEvent(keyDown(key));
 }
 
 void pushClick(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.state = SDL_PRESSED;
-    e.button.button = button;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-void pushQuit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-int queued() {
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pushEvent(buttonDown(x, y, button));
 }
 
 class Events : public ::testing::Test {
@@ -123,7 +101,7 @@ TEST_F(Events, MenuQuitsOnQuitEventAndIgnoresClicks) {
     gestMenu();
     EXPECT_EQ(game_state, 0);
     EXPECT_EQ(running, 1);
-    pushQuit();
+    pushEvent(quitEvent());
     gestMenu();
     EXPECT_EQ(running, 0);
     EXPECT_TRUE(map.empty());
@@ -136,7 +114,7 @@ TEST_F(Events, EventsBehindTheStartKeyAreLeftForTheGame) {
     EXPECT_EQ(game_state, 1);
     EXPECT_EQ(MAPSIZE, 20);
     EXPECT_EQ(map.size(), 20u);
-    EXPECT_EQ(queued(), 4);
+    EXPECT_EQ(queuedEvents(), 4);
     gestGame();
     EXPECT_EQ(MAPSIZE, 20) << "the game does not resize the map";
     EXPECT_EQ(running, 0) << "the queued x is the game's";
@@ -169,6 +147,9 @@ const ClickCase clickCases[] = {
 TEST_F(Events, ClicksToggleTheCellUnderThePointer) {
     for (const ClickCase& c : clickCases) {
         SCOPED_TRACE(c.name);
+        // A fresh map each row: one left behind by a larger row would take a click beyond this
+        // map's last row without a sound.
+        std::vector<int32_t*>().swap(map);
         const Picture empty(static_cast<size_t>(c.size),
                             std::string(static_cast<size_t>(c.size), '.'));
         loadPicture(empty);
@@ -182,6 +163,63 @@ TEST_F(Events, ClicksToggleTheCellUnderThePointer) {
         pushClick(c.x, c.y, c.button);
         gestGame();
         EXPECT_EQ(currentPicture(), empty) << "a second click toggles back";
+    }
+}
+
+// The mapping itself at the edges of the grid, on a 1920 x 1080 screen: sizes 20 (54-pixel
+// cells from x = 420), 7 (154-pixel cells from x = 421, a 2-pixel strip below the grid) and 1
+// (one 1080-pixel cell from x = 420), and a 1000-pixel-high portrait screen where the grid of
+// size 10 starts left of the screen, at x = -200.
+TEST(ClickMapping, EdgePixelsOfTheGrid) {
+    const struct {
+        int32_t w, h, size;
+        MapGeometry geometry;
+    } geometries[] = {
+        {1920, 1080, 20, {54, 1080, 420}},
+        {1920, 1080, 7, {154, 1078, 421}},
+        {1920, 1080, 1, {1080, 1080, 420}},
+        {600, 1000, 10, {100, 1000, -200}},
+    };
+    for (const auto& c : geometries) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << ", size " << c.size);
+        const MapGeometry g = mapGeometry(c.w, c.h, c.size);
+        EXPECT_EQ(g.cell, c.geometry.cell);
+        EXPECT_EQ(g.side, c.geometry.side);
+        EXPECT_EQ(g.left, c.geometry.left);
+    }
+    const struct {
+        const char* name;
+        MapGeometry geometry;
+        int32_t x, y;
+        int32_t row, col; // -1: no cell
+    } pixels[] = {
+        {"size 20: first pixel", {54, 1080, 420}, 420, 0, 0, 0},
+        {"size 20: last pixel", {54, 1080, 420}, 1499, 1079, 19, 19},
+        {"size 20: first pixel of cell (1, 1)", {54, 1080, 420}, 474, 54, 1, 1},
+        {"size 20: last pixel of cell (0, 0)", {54, 1080, 420}, 473, 53, 0, 0},
+        {"size 20: left of the grid", {54, 1080, 420}, 419, 0, -1, -1},
+        {"size 20: right of the grid", {54, 1080, 420}, 1500, 1079, -1, -1},
+        {"size 20: below the screen", {54, 1080, 420}, 420, 1080, -1, -1},
+        {"size 20: above the screen", {54, 1080, 420}, 420, -1, -1, -1},
+        {"size 7: first pixel", {154, 1078, 421}, 421, 0, 0, 0},
+        {"size 7: last pixel", {154, 1078, 421}, 1498, 1077, 6, 6},
+        {"size 7: left of the grid", {154, 1078, 421}, 420, 0, -1, -1},
+        {"size 7: right of the grid", {154, 1078, 421}, 1499, 0, -1, -1},
+        {"size 7: first row of the strip below", {154, 1078, 421}, 421, 1078, -1, -1},
+        {"size 7: last row of the strip below", {154, 1078, 421}, 1498, 1079, -1, -1},
+        {"size 1: far corner", {1080, 1080, 420}, 1499, 1079, 0, 0},
+        {"size 1: beside the grid", {1080, 1080, 420}, 1500, 0, -1, -1},
+        {"portrait: first pixel on screen", {100, 1000, -200}, 0, 0, 0, 2},
+        {"portrait: last pixel on screen", {100, 1000, -200}, 599, 999, 9, 7},
+    };
+    for (const auto& c : pixels) {
+        SCOPED_TRACE(c.name);
+        const std::optional<CellPosition> cell = cellAt(c.geometry, c.x, c.y);
+        EXPECT_EQ(cell.has_value(), c.row >= 0);
+        if (cell && c.row >= 0) {
+            EXPECT_EQ(cell->row, c.row);
+            EXPECT_EQ(cell->col, c.col);
+        }
     }
 }
 
@@ -199,13 +237,13 @@ TEST_F(Events, RightArrowStepsAndOtherKeysDoNothing) {
 }
 
 TEST_F(Events, GameEndsOnXOrQuit) {
-    for (bool quitEvent : {false, true}) {
-        SCOPED_TRACE(quitEvent ? "quit event" : "x");
+    for (bool byQuitEvent : {false, true}) {
+        SCOPED_TRACE(byQuitEvent ? "quit event" : "x");
         loadPicture({"..", ".."});
         game_state = 1;
         running = 1;
-        if (quitEvent)
-            pushQuit();
+        if (byQuitEvent)
+            pushEvent(quitEvent());
         else
             pushKey(SDLK_x);
         gestGame();
@@ -237,7 +275,8 @@ TEST_F(Saving, SWritesMapTxtAndSaysSo) {
     testing::internal::CaptureStdout();
     pushKey(SDLK_s);
     gestGame();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(texts::savedMap) + "\n");
+    // Spelled out: the words the user reads, whatever the program's own constant says.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Saved map to map.txt\n");
     EXPECT_EQ(scratch::readFile(texts::mapFile), mapFileOf(glider));
 }
 
@@ -248,7 +287,7 @@ TEST_F(Saving, FailedSaveGivesTheReasonAndNoSavedLine) {
     pushKey(SDLK_s);
     gestGame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              std::string(texts::saveFailed) + std::strerror(EISDIR) + "\n");
+              "Couldn't save map to map.txt: Is a directory\n");
     EXPECT_TRUE(fs::is_directory(texts::mapFile));
 }
 

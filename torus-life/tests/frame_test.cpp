@@ -4,6 +4,7 @@
 #include "gest_event.h"
 #include "picture.h"
 #include "render.h"
+#include "software_screen.h"
 #include "texts.h"
 #include "utility.h"
 
@@ -18,62 +19,22 @@ namespace {
 
 constexpr int W = 1920;
 constexpr int H = 1080;
-constexpr Uint32 white = 0xFFFFFF;
-constexpr Uint32 black = 0x000000;
-
-// One surface in a format where every pixel reads back as 0xRRGGBB.
-struct Pixels {
-    SDL_Surface* surface = nullptr;
-    Uint32 at(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
-    }
-};
-
 Pixels loadImage(const char* relative) {
-    SDL_Surface* loaded = IMG_Load(resourcePath(relative).c_str());
-    EXPECT_NE(loaded, nullptr) << relative;
-    Pixels p{loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr};
-    SDL_FreeSurface(loaded);
+    const Pixels p = loadPixels(resourcePath(relative).c_str());
+    EXPECT_NE(p.surface, nullptr) << relative;
     return p;
-}
-
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Box&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << "(" << b.x << ", " << b.y << ", " << b.w << " x " << b.h << ")";
 }
 
 class Frame : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(TTF_Init(), 0);
-        screen.surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(screen.surface);
+        screen = softwareScreen(W, H);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        ScreenDimension.w = W;
-        ScreenDimension.h = H;
-        loadAssets();
         ASSERT_NE(RobotoFont, nullptr);
         background = loadImage(texts::backgroundImage);
         column = loadImage(texts::columnImage);
         ASSERT_EQ(background.surface->w, W) << "the background is made for this screen";
-    }
-
-    // Bounding box of the pixels in rows [top, bottom) that are not white.
-    static Box inkBox(int top, int bottom) {
-        int left = W, right = -1, first = H, last = -1;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < W; ++x)
-                if (screen.at(x, y) != white) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    first = std::min(first, y);
-                    last = std::max(last, y);
-                }
-        return right < 0 ? Box{} : Box{left, first, right - left + 1, last - first + 1};
     }
 
     // Checks that `text`, rendered the way the program renders it, sits with its top-left at
@@ -96,12 +57,6 @@ class Frame : public ::testing::Test {
         EXPECT_EQ(mismatches, 0) << "\"" << text << "\" at (" << left << ", " << top << ")";
     }
 
-    static SDL_Point size(SDL_Texture* t) {
-        SDL_Point s{};
-        SDL_QueryTexture(t, nullptr, nullptr, &s.x, &s.y);
-        return s;
-    }
-
     static Pixels screen;
     static Pixels background;
     static Pixels column;
@@ -115,11 +70,11 @@ class MenuFrame : public Frame, public ::testing::WithParamInterface<int32_t> {}
 TEST_P(MenuFrame, TitleButtonAndNumberSitWhereTheScreenCentreSays) {
     MAPSIZE = GetParam();
     drawMenu();
-    const SDL_Point t = size(titleTexture);
-    const SDL_Point p = size(playButtonTexture);
-    EXPECT_EQ(inkBox(0, H / 2), (Box{W / 2 - t.x / 2, H / 2 - t.y, t.x, t.y})) << "title";
+    const SDL_Point t = textureSize(TitleTexture);
+    const SDL_Point p = textureSize(PlayButtonTexture);
+    EXPECT_EQ(inkBox(screen, 0, H / 2), (Box{W / 2 - t.x / 2, H / 2 - t.y, t.x, t.y})) << "title";
     const int buttonTop = H / 2 + t.y;
-    EXPECT_EQ(inkBox(H / 2, buttonTop + p.y / 2),
+    EXPECT_EQ(inkBox(screen, H / 2, buttonTop + p.y / 2),
               (Box{W / 2 - (p.x / 2) / 2, buttonTop, p.x / 2, p.y / 2}))
         << "play button, half size, one title height below the middle";
     const std::string number = std::to_string(GetParam());
@@ -127,7 +82,7 @@ TEST_P(MenuFrame, TitleButtonAndNumberSitWhereTheScreenCentreSays) {
     TTF_SizeText(RobotoFont, number.c_str(), nullptr, &numberHeight);
     const int bottom = static_cast<int>(H / 1.2 - numberHeight) + numberHeight;
     expectText(number.c_str(), bottom, [](int, int) { return white; });
-    EXPECT_EQ(inkBox(bottom, H), Box{}) << "nothing below the number";
+    EXPECT_EQ(inkBox(screen, bottom, H), Box{}) << "nothing below the number";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuFrame, ::testing::Values(20, 7, 1));
@@ -205,7 +160,8 @@ TEST_F(Frame, NoticeShowsCentredAboveTheMiddleLineOnlyWhenStable) {
             ASSERT_EQ(screen.at(x, y), background.at(x, y)) << "no notice while not stable";
     stable = 1;
     drawGame();
-    expectText(texts::stableNotice, H / 2, [](int x, int y) { return background.at(x, y); });
+    // Spelled out: the words the user reads, whatever the program's own constant says.
+    expectText("Stable state reached", H / 2, [](int x, int y) { return background.at(x, y); });
 }
 
 // On a screen taller than it is wide the grid is wider than the screen: it is cut off at both
@@ -213,14 +169,9 @@ TEST_F(Frame, NoticeShowsCentredAboveTheMiddleLineOnlyWhenStable) {
 TEST(PortraitFrame, GridWiderThanTheScreenIsCutOffAtItsSides) {
     constexpr int w = 600, h = 1000;
     ASSERT_EQ(TTF_Init(), 0);
-    Pixels tall{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
-    renderer = SDL_CreateSoftwareRenderer(tall.surface);
+    const Pixels tall = softwareScreen(w, h);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ScreenDimension.w = w;
-    ScreenDimension.h = h;
-    loadAssets();
-    int cw = 0;
-    SDL_QueryTexture(columnTexture, nullptr, nullptr, &cw, nullptr);
+    const int cw = textureSize(ColumnTexture).x;
 
     // Cells of 100 pixels on a grid of 1000 whose left edge is at x = -200.
     Picture p(10, std::string(10, '.'));
@@ -246,15 +197,9 @@ TEST(PortraitFrame, GridWiderThanTheScreenIsCutOffAtItsSides) {
 struct Screen {
     SDL_Point size{};
     Pixels pixels;
-    SDL_Point cell{};
 
     Screen(SDL_Point screen, SDL_Point windowSize) : size(screen) {
-        pixels.surface = SDL_CreateRGBSurfaceWithFormat(0, windowSize.x, windowSize.y, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(pixels.surface);
-        ScreenDimension.w = screen.x;
-        ScreenDimension.h = screen.y;
-        loadAssets();
+        pixels = softwareScreen(screen, windowSize);
     }
     explicit Screen(SDL_Point screen) : Screen(screen, screen) {}
     ~Screen() {
@@ -274,26 +219,7 @@ struct Screen {
                 return true;
         return false;
     }
-    // Bounding box of the pixels that are not white in rows [top, bottom).
-    Box inkBox(int top, int bottom) const {
-        int left = pixels.surface->w, right = -1, first = bottom, last = -1;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < pixels.surface->w; ++x)
-                if (pixels.at(x, y) != white) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    first = std::min(first, y);
-                    last = std::max(last, y);
-                }
-        return right < 0 ? Box{} : Box{left, first, right - left + 1, last - first + 1};
-    }
 };
-
-SDL_Point textureSize(SDL_Texture* t) {
-    SDL_Point s{};
-    SDL_QueryTexture(t, nullptr, nullptr, &s.x, &s.y);
-    return s;
-}
 
 // Landscape screens in use, 4:3, 5:4, 16:10, 16:9 and 21:9, from 1024 x 768 to 8K.
 const SDL_Point screenSizes[] = {
@@ -319,22 +245,19 @@ TEST_P(EveryScreen, MenuShowsTheWholeTitleAndTheButtonAboveTheNumber) {
     const int w = screen.size.x, h = screen.size.y;
     MAPSIZE = 20;
     drawMenu();
-    const SDL_Point t = textureSize(titleTexture);
-    const SDL_Point p = textureSize(playButtonTexture);
+    const SDL_Point t = textureSize(TitleTexture);
+    const SDL_Point p = textureSize(PlayButtonTexture);
     ASSERT_GT(t.x, 0);
     ASSERT_GT(p.x, 0);
-    const Box title = screen.inkBox(0, h / 2);
+    const Box title = inkBox(screen.pixels, 0, h / 2);
     ASSERT_EQ(title, (Box{w / 2 - t.x / 2, h / 2 - t.y, t.x, t.y})) << "the title, uncut";
     EXPECT_GE(title.x, 0);
     EXPECT_GE(title.y, 0);
     // Pixel for pixel, so the keys written in it read as they do in the image.
     const Pixels image = loadImage(texts::titleImage);
-    int mismatches = 0;
-    for (int y = 0; y < image.surface->h; ++y)
-        for (int x = 0; x < image.surface->w; ++x)
-            mismatches += screen.pixels.at(title.x + x, title.y + y) != image.at(x, y);
+    EXPECT_EQ(imageMismatches(screen.pixels, image, title.x, title.y), 0)
+        << "title pixels unlike the image";
     SDL_FreeSurface(image.surface);
-    EXPECT_EQ(mismatches, 0) << "title pixels unlike the image";
 
     std::vector<std::pair<int, int>> bands; // [first, last] rows of ink
     for (int y = h / 2; y < h; ++y)
@@ -345,10 +268,10 @@ TEST_P(EveryScreen, MenuShowsTheWholeTitleAndTheButtonAboveTheNumber) {
                 bands.back().second = y;
         }
     ASSERT_EQ(bands.size(), 2u) << "the button and the number, apart";
-    const Box button = screen.inkBox(bands[0].first, bands[0].second + 1);
+    const Box button = inkBox(screen.pixels, bands[0].first, bands[0].second + 1);
     EXPECT_EQ(button, (Box{w / 2 - (p.x / 2) / 2, h / 2 + t.y, p.x / 2, p.y / 2}))
         << "the button, whole and at half size";
-    const Box number = screen.inkBox(bands[1].first, bands[1].second + 1);
+    const Box number = inkBox(screen.pixels, bands[1].first, bands[1].second + 1);
     int numberWidth = 0, lineHeight = 0;
     TTF_SizeText(RobotoFont, "20", &numberWidth, &lineHeight);
     const int numberTop = static_cast<int>(h / 1.2 - lineHeight);
@@ -363,7 +286,7 @@ TEST_P(EveryScreen, MenuShowsTheWholeTitleAndTheButtonAboveTheNumber) {
 TEST_P(EveryScreen, LeftColumnStandsClearOfTheGridAtEveryMapSize) {
     const Screen screen(GetParam());
     const int h = screen.size.y;
-    const int cw = textureSize(columnTexture).x;
+    const int cw = textureSize(ColumnTexture).x;
     ASSERT_GT(cw, 0);
     for (const int32_t n : {1, 2, 7, 20, h / 3, h}) {
         SCOPED_TRACE(n);
@@ -411,8 +334,8 @@ TEST(WindowNotTheScreen, FramesAreDrawnUnscaledAtTheScreensGeometry) {
 
         MAPSIZE = 20;
         drawMenu();
-        const SDL_Point t = textureSize(titleTexture);
-        EXPECT_EQ(screen.inkBox(0, 540), (Box{960 - t.x / 2, 540 - t.y, t.x, t.y}))
+        const SDL_Point t = textureSize(TitleTexture);
+        EXPECT_EQ(inkBox(screen.pixels, 0, 540), (Box{960 - t.x / 2, 540 - t.y, t.x, t.y}))
             << "the title where the screen's middle puts it";
     }
 }

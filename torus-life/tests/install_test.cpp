@@ -4,6 +4,7 @@
 // desktop-file-validate and name the installed program and icon.
 #include "desktop.h"
 #include "scratch_files.h"
+#include "screen_pixels.h"
 #include "texts.h"
 
 #include <SDL_image.h>
@@ -38,33 +39,20 @@ std::map<std::string, std::string> desktopEntryKeys(const fs::path& path) {
     return keys;
 }
 
-// An image read back as 0xRRGGBB pixels.
+// An image read back as 0xRRGGBB pixels, freed with it.
 struct Png {
-    SDL_Surface* surface = nullptr;
-    explicit Png(const fs::path& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Png() { SDL_FreeSurface(surface); }
+    Pixels pixels;
+    explicit Png(const fs::path& path) : pixels(loadPixels(path.c_str())) {}
+    ~Png() { SDL_FreeSurface(pixels.surface); }
     Png(const Png&) = delete;
     Png& operator=(const Png&) = delete;
-    std::uint32_t at(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
-    }
 };
 
 // Pixels of `title` that differ from the screen where the menu draws it: unscaled, centred,
 // its bottom edge on the middle line.
 int titleMismatches(const e2e::Image& screen, const Png& title) {
-    const int left = W / 2 - title.surface->w / 2, top = H / 2 - title.surface->h;
-    int mismatches = 0;
-    for (int y = 0; y < title.surface->h; y += 3)
-        for (int x = 0; x < title.surface->w; x += 3)
-            mismatches += screen.at(left + x, top + y) != title.at(x, y);
-    return mismatches;
+    const SDL_Surface* t = title.pixels.surface;
+    return imageMismatches(screen, title.pixels, W / 2 - t->w / 2, H / 2 - t->h);
 }
 
 // Black pixels where the menu writes the map size in the font.
@@ -109,15 +97,15 @@ TEST_F(Installed, FindsItsImagesAndFontUnderShareFromAnyFolder) {
     auto keys = desktopEntryKeys(entry);
     EXPECT_EQ(keys["Exec"], "torus-life");
     const Png icon(prefix / "share/icons/hicolor/128x128/apps" / (keys["Icon"] + ".png"));
-    ASSERT_NE(icon.surface, nullptr) << IMG_GetError();
-    EXPECT_EQ(icon.surface->w, 128);
-    EXPECT_EQ(icon.surface->h, 128);
+    ASSERT_NE(icon.pixels.surface, nullptr) << IMG_GetError();
+    EXPECT_EQ(icon.pixels.surface->w, 128);
+    EXPECT_EQ(icon.pixels.surface->h, 128);
 
     e2e::Process& p =
         track(e2e::spawn({(prefix / "bin/torus-life").string()}, displayName, elsewhere.string()));
     ASSERT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
     const Png title(prefix / "share/torus-life" / texts::titleImage);
-    ASSERT_NE(title.surface, nullptr) << IMG_GetError();
+    ASSERT_NE(title.pixels.surface, nullptr) << IMG_GetError();
     const e2e::Image menu = waitForScreen([&](const e2e::Image& s) {
         return titleMismatches(s, title) == 0 && sizeTextPixels(s) > 50;
     });

@@ -9,6 +9,7 @@
 #include "texts.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,11 +17,13 @@
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <poll.h>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -63,17 +66,37 @@ TEST_F(MapFile, SecondWriteReplacesTheFirst) {
         << "only map.txt is left";
 }
 
-// Runs `save` in a child process as the unprivileged user "nobody", for whom permission bits
-// hold as they do for a user (the tests run as root). Returns what it returned.
-std::string asNobody(const std::function<std::string()>& save) {
+// Every wait on a child process ends: a save that hangs, as one opening a FIFO for writing
+// would, fails its case instead of stopping the suite.
+constexpr auto childPatience = std::chrono::seconds(30);
+
+// Waits for `pid` until `end`; a child still running then is killed. Its status, or -1 when it
+// had to be killed.
+int waitForChild(pid_t pid, std::chrono::steady_clock::time_point end) {
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status;
+}
+
+// Runs `save` in a child process, as the unprivileged user "nobody" when `asUser` is set, for
+// whom permission bits hold as they do for a user (the tests run as root). Returns what it
+// returned.
+std::string inChild(const std::function<std::string()>& save, bool asUser) {
     int fds[2];
     if (pipe(fds) != 0)
         return "no pipe";
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-            setresuid(65534, 65534, 65534) != 0)
+        if (asUser && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                       setresuid(65534, 65534, 65534) != 0))
             _exit(1);
         const std::string reason = save();
         const bool sent =
@@ -81,13 +104,24 @@ std::string asNobody(const std::function<std::string()>& save) {
         _exit(sent ? 0 : 1);
     }
     close(fds[1]);
+    const auto end = std::chrono::steady_clock::now() + childPatience;
     std::string reason;
     char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        pollfd readable{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
         reason.append(buffer, static_cast<size_t>(n));
+    }
     close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = waitForChild(pid, end);
+    if (status == -1)
+        return "the save did not end";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? reason : "child failed";
 }
 
@@ -244,8 +278,7 @@ TEST_F(MapFile, FailureGivesAReasonAndKeepsTheEarlierFile) {
         const mode_t modeBefore = hadFile ? modeOf(path) : 0;
         const std::set<std::string> namesBefore = namesIn(dir);
 
-        const auto save = [&] { return writeMap(path.string()); };
-        EXPECT_EQ(c.asUser ? asNobody(save) : save(), c.reason);
+        EXPECT_EQ(inChild([&] { return writeMap(path.string()); }, c.asUser), c.reason);
         if (hadFile) {
             EXPECT_EQ(scratch::readFile(path), before);
             EXPECT_EQ(modeOf(path), modeBefore);
@@ -295,10 +328,11 @@ TEST_F(MapFile, ConcurrentSavesLeaveOneWholeMap) {
         }
         sessions.push_back(pid);
     }
+    const auto end = std::chrono::steady_clock::now() + childPatience;
     for (const pid_t pid : sessions) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every save succeeded";
+        const int status = waitForChild(pid, end);
+        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "every save succeeded";
     }
     const std::string saved = scratch::readFile(file);
     EXPECT_TRUE(saved == mapFileOf(pictureOf('O')) || saved == mapFileOf(pictureOf('.')))

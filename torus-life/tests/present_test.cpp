@@ -4,9 +4,12 @@
 // which the window system needs the picture again, brings one. A frame is seen to be drawn when
 // it paints over a marker pixel that the test left on the surface.
 #include "gest_event.h"
+#include "grid_points.h"
 #include "handoff.h"
 #include "map.h"
 #include "render.h"
+#include "sdl_events.h"
+#include "software_screen.h"
 #include "utility.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +23,12 @@ namespace {
 constexpr int W = 320;
 constexpr int H = 240;
 // MAPSIZE 20 on a 240-pixel-high screen: 12-pixel cells, the grid from x = 40.
-constexpr int cell = 12;
-constexpr int left = 40;
+constexpr GridPoints grid{40, 12};
 constexpr Uint32 marker = 0xFF00FF;
 constexpr auto patience = std::chrono::seconds(5);
 
-int queued() {
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-}
-
-SDL_Event key(SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
 SDL_Event click(int row, int col, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.state = SDL_PRESSED;
-    e.button.button = button;
-    e.button.x = left + col * cell + cell / 2;
-    e.button.y = row * cell + cell / 2;
-    return e;
+    return buttonDown(grid.x(col), grid.y(row), button);
 }
 
 SDL_Event motion() {
@@ -75,12 +59,8 @@ class Presenting : public ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
+        screen = softwareScreen(W, H);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        ScreenDimension.w = W;
-        ScreenDimension.h = H;
-        loadAssets();
     }
     void SetUp() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -97,12 +77,8 @@ class Presenting : public ::testing::Test {
         events.join();
     }
 
-    static Uint32 pixel(int x, int y) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
-    }
-    static void mark() { static_cast<Uint32*>(surface->pixels)[0] = 0xFF000000 | marker; }
-    static bool drawn() { return pixel(0, 0) != marker; }
+    static void mark() { static_cast<Uint32*>(screen.surface->pixels)[0] = 0xFF000000 | marker; }
+    static bool drawn() { return screen.at(0, 0) != marker; }
 
     // Runs passes until one draws a frame; false if none has after a few seconds.
     static bool passUntilDrawn() {
@@ -119,14 +95,11 @@ class Presenting : public ::testing::Test {
     // two more: the frame that followed any change would have been drawn by then.
     static void passUntilHandled() {
         const auto end = std::chrono::steady_clock::now() + patience;
-        while ((queued() > 0 || drainOutstanding()) && std::chrono::steady_clock::now() < end)
+        while ((queuedEvents() > 0 || drainOutstanding()) && std::chrono::steady_clock::now() < end)
             renderPass();
         renderPass();
         renderPass();
-        EXPECT_EQ(queued(), 0) << "the event thread took every event";
-    }
-    static void push(const SDL_Event& e) {
-        ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1) << SDL_GetError();
+        EXPECT_EQ(queuedEvents(), 0) << "the event thread took every event";
     }
     // Queues each input's events and checks that a frame follows them, or that none does.
     static void expectFrames(const std::vector<Input>& inputs) {
@@ -134,7 +107,7 @@ class Presenting : public ::testing::Test {
             SCOPED_TRACE(input.name);
             mark();
             for (const SDL_Event& e : input.events)
-                push(e);
+                pushEvent(e);
             if (input.changesFrame) {
                 EXPECT_TRUE(passUntilDrawn());
             } else {
@@ -144,15 +117,15 @@ class Presenting : public ::testing::Test {
         }
     }
     void startGame() {
-        push(key(SDLK_RETURN));
+        pushEvent(keyDown(SDLK_RETURN));
         ASSERT_TRUE(passUntilDrawn()) << "the game's first frame";
         ASSERT_EQ(game_state, 1);
     }
 
-    static SDL_Surface* surface;
+    static Pixels screen;
     std::thread events;
 };
-SDL_Surface* Presenting::surface = nullptr;
+Pixels Presenting::screen;
 
 TEST_F(Presenting, AFrameThatWouldNotDifferIsNotDrawnAgain) {
     mark();
@@ -168,9 +141,9 @@ TEST_F(Presenting, AFrameThatWouldNotDifferIsNotDrawnAgain) {
 
 TEST_F(Presenting, MenuFramesFollowTheSizeAndTheWindowOnly) {
     const std::vector<Input> inputs = {
-        {"Up", {key(SDLK_UP)}, true},
-        {"Down", {key(SDLK_DOWN)}, true},
-        {"Up then Down: back to the size on screen", {key(SDLK_UP), key(SDLK_DOWN)}, false},
+        {"Up", {keyDown(SDLK_UP)}, true},
+        {"Down", {keyDown(SDLK_DOWN)}, true},
+        {"Up then Down: back to the size on screen", {keyDown(SDLK_UP), keyDown(SDLK_DOWN)}, false},
         {"a click", {click(5, 5)}, false},
         {"pointer motion", {motion()}, false},
         {"focus gained", {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false},
@@ -186,19 +159,19 @@ TEST_F(Presenting, GameFramesFollowTheMapTheNoticeAndTheWindowOnly) {
     // narrow; its middle cell at column 13.
     for (int col : {12, 13, 14}) {
         mark();
-        push(click(5, col));
+        pushEvent(click(5, col));
         ASSERT_TRUE(passUntilDrawn()) << "click on column " << col;
-        EXPECT_EQ(pixel(left + col * cell + cell / 2, 5 * cell + cell / 2), 0u) << col;
+        EXPECT_EQ(screen.at(grid.x(col), grid.y(5)), black) << col;
     }
     mark();
-    push(key(SDLK_RIGHT));
+    pushEvent(keyDown(SDLK_RIGHT));
     ASSERT_TRUE(passUntilDrawn()) << "a generation";
-    EXPECT_EQ(pixel(left + 13 * cell + cell / 2, 4 * cell + cell / 2), 0u) << "now upright";
-    EXPECT_NE(pixel(left + 12 * cell + cell / 2, 5 * cell + cell / 2), 0u) << "its old end";
+    EXPECT_EQ(screen.at(grid.x(13), grid.y(4)), black) << "now upright";
+    EXPECT_NE(screen.at(grid.x(12), grid.y(5)), black) << "its old end";
 
     const std::vector<Input> inputs = {
         {"a right click", {click(5, 13, SDL_BUTTON_RIGHT)}, false},
-        {"a key with no use", {key(SDLK_a)}, false},
+        {"a key with no use", {keyDown(SDLK_a)}, false},
         {"pointer motion", {motion()}, false},
         {"exposed", {windowEvent(SDL_WINDOWEVENT_EXPOSED)}, true},
         {"restored", {windowEvent(SDL_WINDOWEVENT_RESTORED)}, true},
@@ -213,15 +186,15 @@ TEST_F(Presenting, TheNoticeComesAndGoesWithItsOwnFrame) {
     startGame();
     // A block, which a generation leaves as it is.
     for (const auto& [row, col] : {std::pair{4, 4}, {4, 5}, {5, 4}, {5, 5}}) {
-        push(click(row, col));
+        pushEvent(click(row, col));
         ASSERT_TRUE(passUntilDrawn());
     }
-    push(key(SDLK_RIGHT));
+    pushEvent(keyDown(SDLK_RIGHT));
     ASSERT_TRUE(passUntilDrawn()) << "the notice";
     EXPECT_EQ(stable, 1);
-    push(click(0, 0));
+    pushEvent(click(0, 0));
     ASSERT_TRUE(passUntilDrawn());
-    push(key(SDLK_RIGHT));
+    pushEvent(keyDown(SDLK_RIGHT));
     ASSERT_TRUE(passUntilDrawn()) << "the notice goes";
     EXPECT_EQ(stable, 0);
 }
@@ -248,15 +221,14 @@ TEST(Handoff, ADrainIsOverOnlyOnAnEmptyQueue) {
         announcePump();
         EXPECT_TRUE(drainOutstanding());
         for (SDL_Keycode k : c.keys) {
-            SDL_Event e = key(k);
-            ASSERT_EQ(SDL_PushEvent(&e), 1);
+            pushEvent(keyDown(k));
         }
         gestMenu();
         EXPECT_EQ(game_state, 1);
         EXPECT_EQ(drainOutstanding(), c.leftForTheGame);
         gestGame();
         EXPECT_FALSE(drainOutstanding());
-        EXPECT_EQ(queued(), 0);
+        EXPECT_EQ(queuedEvents(), 0);
     }
 }
 

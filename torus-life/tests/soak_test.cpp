@@ -3,14 +3,19 @@
 // frames with the software renderer. Memory must not grow, and the final map must be the one
 // the plain rules give.
 #include "gest_event.h"
+#include "grid_points.h"
 #include "live_heap.h"
 #include "map.h"
 #include "picture.h"
+#include "reference_rules.h"
 #include "render.h"
+#include "sdl_events.h"
+#include "software_screen.h"
 #include "utility.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -21,54 +26,9 @@ constexpr int W = 320;
 constexpr int H = 240;
 constexpr int N = 20;
 // With a 240-pixel-high screen and 20 cells: 12-pixel cells, the grid from x = 40.
-constexpr int cell = H / N;
-constexpr int left = W / 2 - cell * N / 2;
+constexpr GridPoints grid{40, 12};
 constexpr int generations = 10000;
 constexpr int perBatch = 25;
-
-// The rules on the torus, written out plainly.
-Picture nextGeneration(const Picture& p) {
-    Picture next = p;
-    for (int r = 0; r < N; ++r)
-        for (int c = 0; c < N; ++c) {
-            int live = 0;
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc)
-                    if ((dr != 0 || dc != 0) && p[static_cast<size_t>((r + dr + N) % N)]
-                                                 [static_cast<size_t>((c + dc + N) % N)] == 'O')
-                        ++live;
-            const bool alive = p[static_cast<size_t>(r)][static_cast<size_t>(c)] == 'O';
-            next[static_cast<size_t>(r)][static_cast<size_t>(c)] =
-                live == 3 || (alive && live == 2) ? 'O' : '.';
-        }
-    return next;
-}
-
-void push(const SDL_Event& e) {
-    ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1) << SDL_GetError();
-}
-
-SDL_Event keyEvent(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event clickEvent(int row, int col) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.state = SDL_PRESSED;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = left + col * cell + cell / 2;
-    e.button.y = row * cell + cell / 2;
-    return e;
-}
-
-int queued() {
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-}
 
 // The session as the user makes it, mirrored on a plain picture of the map.
 struct Session {
@@ -82,14 +42,14 @@ struct Session {
         return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(bound));
     }
     void click(int row, int col) {
-        push(clickEvent(row, col));
+        pushEvent(buttonDown(grid.x(col), grid.y(row)));
         char& c = model[static_cast<size_t>(row)][static_cast<size_t>(col)];
         c = c == 'O' ? '.' : 'O';
         ++clicks;
     }
     void step() {
-        push(keyEvent(SDLK_RIGHT));
-        model = nextGeneration(model);
+        pushEvent(keyDown(SDLK_RIGHT));
+        model = reference::nextGeneration(model);
         ++steps;
     }
     // Random clicks, each followed by a generation.
@@ -112,17 +72,29 @@ struct Session {
     }
 };
 
+// Longest any one wait of the session may take, and the whole session: a rule or a hand-off
+// that stalls fails the test instead of hanging it. Far beyond what the session takes even
+// under ThreadSanitizer.
+constexpr auto patience = std::chrono::seconds(60);
+constexpr auto sessionLimit = std::chrono::minutes(10);
+
+// The event thread, stopped and joined however the test ends.
+struct EventThread {
+    std::thread thread{EventLoop};
+    ~EventThread() {
+        running = 0;
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 class Soak : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
+        screen = softwareScreen(W, H);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        ScreenDimension.w = W;
-        ScreenDimension.h = H;
-        loadAssets();
         ASSERT_NE(RobotoFont, nullptr) << "the notice and the size are drawn as text";
     }
     static void drawFrame() {
@@ -131,46 +103,56 @@ class Soak : public ::testing::Test {
         else
             drawGame();
     }
-    static Uint32 pixel(int x, int y) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
+    // Draws frames until `done`; false if it is not done within `patience`.
+    template <class Done> static bool drawUntil(Done done) {
+        const auto end = std::chrono::steady_clock::now() + patience;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            drawFrame();
+        }
+        return true;
     }
-    static SDL_Surface* surface;
+    static Pixels screen;
 };
-SDL_Surface* Soak::surface = nullptr;
+Pixels Soak::screen;
 
 TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowTheRules) {
     running = 1;
     game_state = 0;
     MAPSIZE = N;
-    std::thread events(EventLoop);
+    EventThread events;
     Session session;
+    const auto deadline = std::chrono::steady_clock::now() + sessionLimit;
+    const auto noneQueued = [] { return queuedEvents() == 0; };
 
     // The menu first: its size number is a new text image at every frame.
     std::size_t menuWarm = 0;
     for (int i = 0; i < 1000; ++i) {
         if (i == 100)
             menuWarm = liveHeapBytes();
-        push(keyEvent(i % 2 == 0 ? SDLK_UP : SDLK_DOWN));
+        pushEvent(keyDown(i % 2 == 0 ? SDLK_UP : SDLK_DOWN));
         drawFrame();
     }
-    while (queued() > 0)
-        drawFrame();
+    ASSERT_TRUE(drawUntil(noneQueued)) << "the menu keys are taken";
     EXPECT_LE(liveHeapBytes(), menuWarm + heapSlack) << "menu, from " << menuWarm << " bytes";
-    push(keyEvent(SDLK_RETURN));
+    pushEvent(keyDown(SDLK_RETURN));
 
     // Whatever the game frames keep from one frame to the next is made by the first ones.
     std::size_t warm = 0;
     int batches = 0;
     while (session.steps < generations) {
-        if (queued() < perBatch) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "the session stalled after " << session.steps << " generations";
+        if (queuedEvents() < perBatch) {
             if (batches == 40)
                 warm = liveHeapBytes();
             if (++batches % 20 == 0) {
                 session.stillLifeBatch();
                 // Let the event thread reach the still life, then draw it with its notice.
-                while (queued() > 0 || stable == 0)
-                    drawFrame();
+                ASSERT_TRUE(drawUntil([] { return queuedEvents() == 0 && stable != 0; }))
+                    << "a block left alone by a generation is stable, after " << session.steps
+                    << " generations";
                 for (int i = 0; i < 5; ++i)
                     drawFrame();
             } else {
@@ -179,12 +161,9 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
         }
         drawFrame();
     }
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    push(quit);
-    while (running != 0)
-        drawFrame();
-    events.join();
+    pushEvent(quitEvent());
+    ASSERT_TRUE(drawUntil([] { return running == 0; })) << "the quit event is taken";
+    events.thread.join();
 
     EXPECT_EQ(session.steps, generations);
     EXPECT_GE(session.clicks, generations);
@@ -192,12 +171,11 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
     // The last frame shows the map, except where the left column is drawn over it on a screen
     // this narrow.
     drawGame();
-    int columnWidth = 0;
-    SDL_QueryTexture(columnTexture, nullptr, nullptr, &columnWidth, nullptr);
+    const int columnWidth = textureSize(ColumnTexture).x;
     for (int r = 0; r < N; ++r)
         for (int c = 0; c < N; ++c)
-            if (left + c * cell + cell / 2 >= columnWidth) {
-                EXPECT_EQ(pixel(left + c * cell + cell / 2, r * cell + cell / 2) == 0,
+            if (grid.x(c) >= columnWidth) {
+                EXPECT_EQ(screen.at(grid.x(c), grid.y(r)) == black,
                           session.model[static_cast<size_t>(r)][static_cast<size_t>(c)] == 'O')
                     << "cell " << r << ", " << c;
             }
