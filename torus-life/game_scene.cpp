@@ -57,7 +57,7 @@ static void keepBackgroundRows(const uint32_t* pixels, int first, int rows, size
 // Whether the columns drawColumns places miss the grid at `g`.
 static bool columnsClearOf(const MapGeometry& g) {
     const MapGeometry columnsAround = mapGeometry(ScreenDimension.w, ScreenDimension.h, MAPSIZE);
-    return sameGeometry(columnsAround, g) && textureSize(ColumnTexture).x <= g.left;
+    return sameGeometry(columnsAround, g) && textureSize(columnTexture).x <= g.left;
 }
 
 // Draws the white fill and the background into the scene and reads back the part under the

@@ -38,10 +38,10 @@ SDL_DisplayMode ScreenDimension{};
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 TTF_Font* RobotoFont = nullptr;
-SDL_Texture* TitleTexture = nullptr;
-SDL_Texture* PlayButtonTexture = nullptr;
-SDL_Texture* ColumnTexture = nullptr;
-SDL_Texture* BackgroundTexture = nullptr;
+SDL_Texture* titleTexture = nullptr;
+SDL_Texture* playButtonTexture = nullptr;
+SDL_Texture* columnTexture = nullptr;
+SDL_Texture* backgroundTexture = nullptr;
 
 static constexpr int fontPointSize = 50;
 static constexpr SDL_Color screenFill{255, 255, 255, 255};
@@ -243,10 +243,10 @@ void loadAssets() {
     // Textures of an earlier renderer went with it.
     forgetScene();
     RobotoFont = openFont();
-    TitleTexture = loadTexture(texts::titleImage);
-    PlayButtonTexture = loadTexture(texts::playButtonImage);
-    ColumnTexture = loadTexture(texts::columnImage);
-    BackgroundTexture = loadTexture(texts::backgroundImage);
+    titleTexture = loadTexture(texts::titleImage);
+    playButtonTexture = loadTexture(texts::playButtonImage);
+    columnTexture = loadTexture(texts::columnImage);
+    backgroundTexture = loadTexture(texts::backgroundImage);
 }
 
 SDL_Point textureSize(SDL_Texture* texture) {
@@ -288,19 +288,19 @@ void drawBackground() {
 }
 
 void drawTitle() {
-    const SDL_Point t = textureSize(TitleTexture);
+    const SDL_Point t = textureSize(titleTexture);
     const int w = ScreenDimension.w;
     const int h = ScreenDimension.h;
-    copyTexture(TitleTexture, {w / 2 - t.x / 2, h / 2 - t.y, t.x, t.y});
+    copyTexture(titleTexture, {w / 2 - t.x / 2, h / 2 - t.y, t.x, t.y});
 }
 
 void drawPlayButton() {
-    const int titleHeight = textureSize(TitleTexture).y;
-    const SDL_Point p = textureSize(PlayButtonTexture);
+    const int titleHeight = textureSize(titleTexture).y;
+    const SDL_Point p = textureSize(playButtonTexture);
     const SDL_Point half{p.x / 2, p.y / 2};
     const int w = ScreenDimension.w;
     const int h = ScreenDimension.h;
-    copyTexture(PlayButtonTexture, {w / 2 - half.x / 2, h / 2 + titleHeight, half.x, half.y});
+    copyTexture(playButtonTexture, {w / 2 - half.x / 2, h / 2 + titleHeight, half.x, half.y});
 }
 
 void drawMAPSIZE() {
@@ -318,7 +318,7 @@ void drawMenu() {
 }
 
 void drawBackground2() {
-    copyTexture(BackgroundTexture, {0, 0, ScreenDimension.w, ScreenDimension.h});
+    copyTexture(backgroundTexture, {0, 0, ScreenDimension.w, ScreenDimension.h});
 }
 
 void drawMap() {
@@ -339,13 +339,13 @@ void drawMap() {
 }
 
 void drawColumns() {
-    const int columnWidth = textureSize(ColumnTexture).x;
+    const int columnWidth = textureSize(columnTexture).x;
     const int h = ScreenDimension.h;
     const MapGeometry g = mapGeometry(ScreenDimension.w, h, MAPSIZE);
     const int top = -columnOverhang;
     const int height = h + 2 * columnOverhang;
-    copyTexture(ColumnTexture, {0, top, columnWidth, height});
-    copyTexture(ColumnTexture, {g.left + g.side + columnWidth / 2, top, columnWidth, height});
+    copyTexture(columnTexture, {0, top, columnWidth, height});
+    copyTexture(columnTexture, {g.left + g.side + columnWidth / 2, top, columnWidth, height});
 }
 
 void drawStable() {

@@ -16,10 +16,10 @@ extern SDL_Renderer* renderer;
 // Null when the font file could not be opened: text is then not drawn.
 extern TTF_Font* RobotoFont;
 // Null when an image could not be loaded: it then counts as 0 x 0 and is not drawn.
-extern SDL_Texture* TitleTexture;
-extern SDL_Texture* PlayButtonTexture;
-extern SDL_Texture* ColumnTexture;
-extern SDL_Texture* BackgroundTexture;
+extern SDL_Texture* titleTexture;
+extern SDL_Texture* playButtonTexture;
+extern SDL_Texture* columnTexture;
+extern SDL_Texture* backgroundTexture;
 
 // Sets up video, window, renderer and text library; ends the process on failure, and when the
 // only video driver SDL finds is one that shows nothing and SDL_VIDEODRIVER did not ask for

@@ -70,8 +70,8 @@ class MenuFrame : public Frame, public ::testing::WithParamInterface<int32_t> {}
 TEST_P(MenuFrame, TitleButtonAndNumberSitWhereTheScreenCentreSays) {
     MAPSIZE = GetParam();
     drawMenu();
-    const SDL_Point t = textureSize(TitleTexture);
-    const SDL_Point p = textureSize(PlayButtonTexture);
+    const SDL_Point t = textureSize(titleTexture);
+    const SDL_Point p = textureSize(playButtonTexture);
     EXPECT_EQ(inkBox(screen, 0, H / 2), (Box{W / 2 - t.x / 2, H / 2 - t.y, t.x, t.y})) << "title";
     const int buttonTop = H / 2 + t.y;
     EXPECT_EQ(inkBox(screen, H / 2, buttonTop + p.y / 2),
@@ -171,7 +171,7 @@ TEST(PortraitFrame, GridWiderThanTheScreenIsCutOffAtItsSides) {
     ASSERT_EQ(TTF_Init(), 0);
     const Pixels tall = softwareScreen(w, h);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    const int cw = textureSize(ColumnTexture).x;
+    const int cw = textureSize(columnTexture).x;
 
     // Cells of 100 pixels on a grid of 1000 whose left edge is at x = -200.
     Picture p(10, std::string(10, '.'));
@@ -245,8 +245,8 @@ TEST_P(EveryScreen, MenuShowsTheWholeTitleAndTheButtonAboveTheNumber) {
     const int w = screen.size.x, h = screen.size.y;
     MAPSIZE = 20;
     drawMenu();
-    const SDL_Point t = textureSize(TitleTexture);
-    const SDL_Point p = textureSize(PlayButtonTexture);
+    const SDL_Point t = textureSize(titleTexture);
+    const SDL_Point p = textureSize(playButtonTexture);
     ASSERT_GT(t.x, 0);
     ASSERT_GT(p.x, 0);
     const Box title = inkBox(screen.pixels, 0, h / 2);
@@ -286,7 +286,7 @@ TEST_P(EveryScreen, MenuShowsTheWholeTitleAndTheButtonAboveTheNumber) {
 TEST_P(EveryScreen, LeftColumnStandsClearOfTheGridAtEveryMapSize) {
     const Screen screen(GetParam());
     const int h = screen.size.y;
-    const int cw = textureSize(ColumnTexture).x;
+    const int cw = textureSize(columnTexture).x;
     ASSERT_GT(cw, 0);
     for (const int32_t n : {1, 2, 7, 20, h / 3, h}) {
         SCOPED_TRACE(n);
@@ -334,7 +334,7 @@ TEST(WindowNotTheScreen, FramesAreDrawnUnscaledAtTheScreensGeometry) {
 
         MAPSIZE = 20;
         drawMenu();
-        const SDL_Point t = textureSize(TitleTexture);
+        const SDL_Point t = textureSize(titleTexture);
         EXPECT_EQ(inkBox(screen.pixels, 0, 540), (Box{960 - t.x / 2, 540 - t.y, t.x, t.y}))
             << "the title where the screen's middle puts it";
     }

@@ -171,7 +171,7 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
     // The last frame shows the map, except where the left column is drawn over it on a screen
     // this narrow.
     drawGame();
-    const int columnWidth = textureSize(ColumnTexture).x;
+    const int columnWidth = textureSize(columnTexture).x;
     for (int r = 0; r < N; ++r)
         for (int c = 0; c < N; ++c)
             if (grid.x(c) >= columnWidth) {
