@@ -216,6 +216,15 @@ void drain(Process& p) {
     }
 }
 
+Process runToEnd(const std::vector<std::string>& argv, const std::string& cwd, int timeoutMs) {
+    Process p = spawn(argv, "", cwd);
+    std::string command;
+    for (const std::string& word : argv)
+        command += (command.empty() ? "" : " ") + word;
+    EXPECT_TRUE(waitForExit(p, timeoutMs)) << command;
+    return p;
+}
+
 int exitCode(const Process& p) {
     return p.pid < 0 && p.status >= 0 && WIFEXITED(p.status) ? WEXITSTATUS(p.status) : -1;
 }

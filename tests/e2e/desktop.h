@@ -64,6 +64,10 @@ void drain(Process& p);
 // Waits for the child to end, collecting its output; fails, saying so, if it is still running
 // after the timeout (it is then killed).
 ::testing::AssertionResult waitForExit(Process& p, int timeoutMs = 10000);
+// Runs a command to its end, with no display; its output is kept for the failure message. A
+// command still running after the timeout fails the test, naming it, and is killed.
+Process runToEnd(const std::vector<std::string>& argv, const std::string& cwd = "",
+                 int timeoutMs = 60000);
 int exitCode(const Process& p); // -1 unless the child exited normally
 void sendSignal(const Process& p, int signal);
 
