@@ -14,15 +14,84 @@
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
 namespace e2e {
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+
+// Collects the wait status of `pid` once it has ended; false if it is still running after
+// `timeoutMs`.
+bool reap(pid_t pid, int& status, int timeoutMs) {
+    for (int waited = 0;; waited += 10) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        sleepMs(10);
+    }
+}
+
+// Run in a child between fork and exec: the kernel sends it `signal` when the test's process
+// ends, however it ends (a crash, exit(), or the SIGKILL of CTest's timeout), so nothing the
+// test started outlives it. The signal follows the death of the forking thread, which is the
+// test's own thread here.
+void endWithParent(pid_t parent, int signal) {
+    prctl(PR_SET_PDEATHSIG, signal);
+    if (getppid() != parent)
+        _exit(125);
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+std::string tail(const std::string& text) {
+    constexpr std::size_t shown = 2000;
+    return text.size() <= shown ? text : "..." + text.substr(text.size() - shown);
+}
+
+} // namespace
+
+Process::Process(Process&& other) noexcept
+    : pid(std::exchange(other.pid, -1)), outFd(std::exchange(other.outFd, -1)),
+      errFd(std::exchange(other.errFd, -1)), out(std::move(other.out)), err(std::move(other.err)),
+      status(other.status) {}
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this != &other) {
+        const Process replaced(std::move(*this));
+        pid = std::exchange(other.pid, -1);
+        outFd = std::exchange(other.outFd, -1);
+        errFd = std::exchange(other.errFd, -1);
+        out = std::move(other.out);
+        err = std::move(other.err);
+        status = other.status;
+    }
+    return *this;
+}
+
+Process::~Process() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        int ended = 0;
+        reap(pid, ended, 5000);
+    }
+    closeFd(outFd);
+    closeFd(errFd);
+}
 
 static bool onPath(const std::string& tool) {
     const char* path = std::getenv("PATH");
@@ -61,16 +130,19 @@ Process spawn(const std::vector<std::string>& argv, const std::string& display,
     envStrings.push_back("DISPLAY=" + display);
     envStrings.insert(envStrings.end(), env.begin(), env.end());
     std::vector<std::string> args = argv;
+    // Made before the fork: the child of a process with threads may not allocate.
+    const auto a = cStrings(args);
+    const auto e = cStrings(envStrings);
+    const pid_t parent = getpid();
 
     Process p;
     pid_t pid = fork();
     if (pid == 0) {
+        endWithParent(parent, SIGKILL);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0)
             _exit(126);
-        auto a = cStrings(args);
-        auto e = cStrings(envStrings);
         execve(a[0], a.data(), e.data());
         _exit(127);
     }
@@ -101,20 +173,22 @@ void drain(Process& p) {
         readAvailable(p.errFd, p.err);
 }
 
-bool waitForOutput(Process& p, const std::string& needle, int timeoutMs) {
+::testing::AssertionResult waitForOutput(Process& p, const std::string& needle, int timeoutMs) {
     for (int waited = 0;; waited += 10) {
         drain(p);
         if (p.out.find(needle) != std::string::npos)
-            return true;
+            return ::testing::AssertionSuccess();
         if (waited >= timeoutMs)
-            return false;
+            return ::testing::AssertionFailure()
+                   << "\"" << needle << "\" is not on standard output after " << timeoutMs
+                   << " ms; it holds \"" << tail(p.out) << "\"";
         sleepMs(10);
     }
 }
 
-bool waitForExit(Process& p, int timeoutMs) {
+::testing::AssertionResult waitForExit(Process& p, int timeoutMs) {
     if (p.pid < 0)
-        return true;
+        return ::testing::AssertionSuccess();
     for (int waited = 0;; waited += 10) {
         drain(p);
         int status = 0;
@@ -122,18 +196,33 @@ bool waitForExit(Process& p, int timeoutMs) {
             drain(p);
             p.status = status;
             p.pid = -1;
-            return true;
+            return ::testing::AssertionSuccess();
         }
         if (waited >= timeoutMs) {
-            kill(p.pid, SIGKILL);
-            waitpid(p.pid, &status, 0);
+            const pid_t pid = p.pid;
+            kill(pid, SIGKILL);
+            const bool killed = reap(pid, status, 5000);
             drain(p);
-            p.status = status;
-            p.pid = -1;
-            return false;
+            if (killed) {
+                p.status = status;
+                p.pid = -1;
+            }
+            return ::testing::AssertionFailure()
+                   << "process " << pid << " is still running after " << timeoutMs << " ms, "
+                   << (killed ? "killed" : "and SIGKILL did not end it either")
+                   << "; standard error: \"" << tail(p.err) << "\"";
         }
         sleepMs(10);
     }
+}
+
+Process runToEnd(const std::vector<std::string>& argv, const std::string& cwd, int timeoutMs) {
+    Process p = spawn(argv, "", cwd);
+    std::string command;
+    for (const std::string& word : argv)
+        command += (command.empty() ? "" : " ") + word;
+    EXPECT_TRUE(waitForExit(p, timeoutMs)) << command;
+    return p;
 }
 
 int exitCode(const Process& p) {
@@ -146,9 +235,9 @@ void sendSignal(const Process& p, int signal) {
 }
 
 bool Image::savePng(const std::string& path) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(pixels.data()), width, height, 32, width * 4,
-        SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_XRGB8888);
     if (!s)
         return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
@@ -156,16 +245,65 @@ bool Image::savePng(const std::string& path) const {
     return ok;
 }
 
+namespace {
+
+// Requests from this serial on belong to a search of the window tree, where a window that
+// ends between being listed and being read is expected; 0 outside a search.
+unsigned long searchFrom = 0;
+
+// Fails the running test with what went wrong, where Xlib's own handler would end the process
+// and leave the rest of the test, its teardown included, undone.
+int failTestOnXError(::Display* d, XErrorEvent* e) {
+    if (searchFrom != 0 && e->serial >= searchFrom && e->error_code == BadWindow)
+        return 0;
+    char error[256];
+    XGetErrorText(d, e->error_code, error, sizeof error);
+    const std::string code = std::to_string(e->request_code);
+    char request[256];
+    XGetErrorDatabaseText(d, "XRequest", code.c_str(), code.c_str(), request, sizeof request);
+    ADD_FAILURE() << "X error " << error << " (code " << static_cast<int>(e->error_code)
+                  << ") from request " << request << " (" << code << "."
+                  << static_cast<int>(e->minor_code) << ") on resource 0x" << std::hex
+                  << e->resourceid;
+    return 0;
+}
+
+XErrorHandler replacedHandler = nullptr;
+
+// Reads the display number that Xvfb writes once it is ready; empty if it has not after the
+// timeout or if it ended first.
+std::string readDisplayNumber(int fd, int timeoutMs) {
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        char c = 0;
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0 ||
+            read(fd, &c, 1) != 1)
+            return {};
+        if (c == '\n')
+            return number;
+        number += c;
+    }
+}
+
+} // namespace
+
 void DesktopTest::startDisplay(int width, int height) {
     if (!onPath("Xvfb") || !onPath("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
+        // SIGTERM, on which Xvfb removes its lock file and socket.
+        endWithParent(parent, SIGTERM);
         close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, STDOUT_FILENO);
         dup2(devnull, STDERR_FILENO);
@@ -174,40 +312,49 @@ void DesktopTest::startDisplay(int width, int height) {
         _exit(127);
     }
     close(fds[1]);
-    xvfbPid = pid;
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
+    xvfb.pid = pid;
+    constexpr int startTimeoutMs = 60000;
+    const std::string number = readDisplayNumber(fds[0], startTimeoutMs);
     close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display number within " << startTimeoutMs
+                                 << " ms";
     displayName = ":" + number;
     xdisplay = XOpenDisplay(displayName.c_str());
     ASSERT_NE(xdisplay, nullptr) << "cannot open " << displayName;
+    replacedHandler = XSetErrorHandler(failTestOnXError);
+}
+
+void DesktopTest::stopDisplay() {
+    if (xdisplay) {
+        XCloseDisplay(static_cast<::Display*>(xdisplay));
+        XSetErrorHandler(replacedHandler);
+        xdisplay = nullptr;
+    }
+    if (xvfb.pid > 0) {
+        kill(xvfb.pid, SIGTERM);
+        constexpr int stopTimeoutMs = 10000;
+        int status = 0;
+        if (reap(xvfb.pid, status, stopTimeoutMs))
+            xvfb.pid = -1;
+        else
+            ADD_FAILURE() << "Xvfb " << displayName << " still runs " << stopTimeoutMs
+                          << " ms after SIGTERM; it is killed";
+    }
+    xvfb = Process();
 }
 
 void DesktopTest::TearDown() {
-    for (auto& child : children) {
-        if (child.pid > 0) {
-            kill(child.pid, SIGKILL);
-            waitForExit(child, 2000);
-        }
-        if (child.outFd >= 0)
-            close(child.outFd);
-        if (child.errFd >= 0)
-            close(child.errFd);
-    }
-    if (xdisplay)
-        XCloseDisplay(static_cast<::Display*>(xdisplay));
-    if (xvfbPid > 0) {
-        kill(xvfbPid, SIGTERM);
-        waitpid(xvfbPid, nullptr, 0);
-    }
+    children.clear();
+    stopDisplay();
+}
+
+DesktopTest::~DesktopTest() {
+    children.clear();
+    stopDisplay();
 }
 
 Process& DesktopTest::track(Process p) {
-    children.push_back(p);
-    return children.back();
+    return children.emplace_back(std::move(p));
 }
 
 static unsigned long findWindow(::Display* d, Window w, const std::string& title) {
@@ -234,10 +381,16 @@ static unsigned long findWindow(::Display* d, Window w, const std::string& title
 unsigned long DesktopTest::waitForWindow(const std::string& title, int timeoutMs) {
     auto* d = static_cast<::Display*>(xdisplay);
     for (int waited = 0;; waited += 20) {
-        if (unsigned long w = findWindow(d, DefaultRootWindow(d), title))
+        searchFrom = NextRequest(d);
+        const unsigned long w = findWindow(d, DefaultRootWindow(d), title);
+        searchFrom = 0;
+        if (w)
             return w;
-        if (waited >= timeoutMs)
+        if (waited >= timeoutMs) {
+            ADD_FAILURE() << "no window titled \"" << title << "\" is shown on " << displayName
+                          << " after " << timeoutMs << " ms";
             return 0;
+        }
         sleepMs(20);
     }
 }
@@ -246,13 +399,17 @@ bool DesktopTest::xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"/usr/bin/xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     Process p = spawn(argv, displayName);
-    bool ended = waitForExit(p, 10000);
-    close(p.outFd);
-    close(p.errFd);
-    return ended && exitCode(p) == 0;
+    return waitForExit(p, 10000) && exitCode(p) == 0;
 }
 
+// Window 0 is refused here: to the server it means the window under the pointer, which would
+// be asked to close in its place. The call waits for the server to have handled the request,
+// so that an error in it fails the test from here, where it was made.
 void DesktopTest::closeWindow(unsigned long window) {
+    if (window == 0) {
+        ADD_FAILURE() << "no window to close (window 0)";
+        return;
+    }
     auto* d = static_cast<::Display*>(xdisplay);
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -262,7 +419,7 @@ void DesktopTest::closeWindow(unsigned long window) {
     ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, window, False, NoEventMask, &ev);
-    XFlush(d);
+    XSync(d, False);
 }
 
 Image DesktopTest::screenshot() {

@@ -1,18 +1,23 @@
 // End-to-end harness: runs a program in a real window on a private Xvfb display and drives it
 // the way a user would, with xdotool for keys and clicks and Xlib for screenshots and for the
 // window manager's close request (Xvfb runs no window manager, so nobody else would send it).
+// Whatever way a test ends (a failed check, an early return, an exception, its process exiting
+// or being killed), the display and every program it started are stopped, and an X request
+// that goes wrong fails the test instead of ending its process.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace e2e {
 
-// A running child process whose standard output and error are collected through pipes.
+// A running child process whose standard output and error are collected through pipes. It owns
+// the child: a child still running when its Process goes away is killed, and the pipes closed.
 struct Process {
     pid_t pid = -1;
     int outFd = -1;
@@ -20,6 +25,11 @@ struct Process {
     std::string out;
     std::string err;
     int status = -1; // wait status once the process has ended
+
+    Process() = default;
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    ~Process();
 };
 
 // A screenshot of the whole screen, one 0xRRGGBB value per pixel.
@@ -38,16 +48,26 @@ constexpr std::uint32_t rgb(int r, int g, int b) {
     return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
 }
 
+// Every timeout below counts the pauses between polls, so a wait lasts at least that long
+// however slowly each poll runs (a screenshot of a large screen under a sanitizer).
+
 // Starts a program with DISPLAY set to the test's display. `env` adds NAME=value entries.
+// The program is killed should the test's process end first, however it ends.
 Process spawn(const std::vector<std::string>& argv, const std::string& display,
               const std::string& cwd = "", const std::vector<std::string>& env = {});
 // Reads whatever the child has written so far, without blocking.
 void drain(Process& p);
-// Waits until `needle` has appeared on the child's standard output (true) or time runs out.
-bool waitForOutput(Process& p, const std::string& needle, int timeoutMs = 10000);
-// Waits for the child to end, collecting its output; false if it is still running after the
-// timeout (it is then killed).
-bool waitForExit(Process& p, int timeoutMs = 10000);
+// Waits until `needle` has appeared on the child's standard output, or time runs out; the
+// result says what was awaited and what came instead.
+::testing::AssertionResult waitForOutput(Process& p, const std::string& needle,
+                                         int timeoutMs = 10000);
+// Waits for the child to end, collecting its output; fails, saying so, if it is still running
+// after the timeout (it is then killed).
+::testing::AssertionResult waitForExit(Process& p, int timeoutMs = 10000);
+// Runs a command to its end, with no display; its output is kept for the failure message. A
+// command still running after the timeout fails the test, naming it, and is killed.
+Process runToEnd(const std::vector<std::string>& argv, const std::string& cwd = "",
+                 int timeoutMs = 60000);
 int exitCode(const Process& p); // -1 unless the child exited normally
 void sendSignal(const Process& p, int signal);
 
@@ -55,10 +75,13 @@ void sendSignal(const Process& p, int signal);
 // not passed, when Xvfb or xdotool is not installed.
 class DesktopTest : public ::testing::Test {
   protected:
+    ~DesktopTest() override;
     void startDisplay(int width, int height);
+    // Stops every tracked program, then the display.
     void TearDown() override;
 
-    // Returns the X window id of the first mapped window titled `title`, or 0 after the timeout.
+    // Returns the X window id of the first mapped window titled `title`; after the timeout, a
+    // failure naming the title, and 0.
     unsigned long waitForWindow(const std::string& title, int timeoutMs = 10000);
     // Runs xdotool with the given arguments on this display; true on success.
     bool xdotool(const std::vector<std::string>& args);
@@ -69,15 +92,18 @@ class DesktopTest : public ::testing::Test {
     template <class Pred> Image waitForScreen(Pred pred, int timeoutMs = 10000);
     // Saves `image` under the test's output folder, named after the test.
     std::string keep(const Image& image, const std::string& name);
-    // Owns `p`: it is killed at teardown if the test left it running.
+    // Owns `p`: it is killed at teardown if the test left it running. The reference stays
+    // valid until teardown, whatever is tracked after it.
     Process& track(Process p);
 
     std::string displayName;
     void* xdisplay = nullptr;
 
   private:
-    pid_t xvfbPid = -1;
-    std::vector<Process> children;
+    void stopDisplay();
+
+    Process xvfb;
+    std::deque<Process> children;
 };
 
 void sleepMs(int ms);

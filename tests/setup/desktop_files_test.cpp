@@ -41,9 +41,7 @@ class DesktopFiles : public ::testing::Test {
             "/usr/bin/env", "XDG_DATA_HOME=" + share, "XDG_DATA_DIRS=" + share + ":/usr/share",
             "PATH=" + (prefix / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")};
         full.insert(full.end(), argv.begin(), argv.end());
-        e2e::Process p = e2e::spawn(full, "");
-        EXPECT_TRUE(e2e::waitForExit(p, 60000)) << argv.front();
-        return p;
+        return e2e::runToEnd(full);
     }
 
     // The content type GLib gives `file`, as `gio info` prints it.

@@ -95,10 +95,8 @@ class RunScript : public e2e::DesktopTest {
     }
 
     static e2e::Process install(const fs::path& build, const fs::path& into) {
-        e2e::Process p =
-            e2e::spawn({CMAKE_COMMAND, "--install", build.string(), "--prefix", into.string()}, "");
-        EXPECT_TRUE(e2e::waitForExit(p, 60000));
-        return p;
+        return e2e::runToEnd(
+            {CMAKE_COMMAND, "--install", build.string(), "--prefix", into.string()});
     }
 
     fs::path userFolder, prefix, fullPrefix;
