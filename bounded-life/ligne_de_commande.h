@@ -13,7 +13,9 @@
 #include <string>
 
 inline constexpr std::int32_t tailleMinimale = 1;
-// Two grids of this side (the world and one generation's scratch copy) take 128 MiB.
+// The world's grid at this side takes 64 MiB. A generation needs no second grid: the bit copy
+// of the world (two planes of about 2 MiB each) or, for a world holding other values, a ring
+// of three columns of running sums.
 inline constexpr std::int32_t tailleMaximale = 4096;
 
 // What the command line asks for.

@@ -5,7 +5,8 @@
 //
 // The copy belongs to one grid at one world size. It follows the changes made by
 // reglesEvolutions and changeCellule; alloueMonde, initMonde and signaleCellulesModifiees (in
-// monde.h) set it aside, and the next generation packs it again from the 32-bit cells.
+// monde.h) set it aside through oublieCopieEnBits, and the next generation packs it again from
+// the 32-bit cells.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +18,6 @@ bool avanceEnBits(std::int32_t** monde, int n);
 
 // Follows the toggle of cell (x, y), already made in the grid, when the copy is in step.
 void basculeEnBits(std::int32_t** monde, int n, int x, int y);
+
+// Sets the copy aside, so that the next generation packs it again.
+void oublieCopieEnBits();

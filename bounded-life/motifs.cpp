@@ -5,6 +5,8 @@
 #include "motifs.h"
 
 #include "fichier.h"
+#include "formate.h"
+#include "lecture_texte.h"
 #include "messages.h"
 #include "monde.h"
 #include "niveau.h"
@@ -19,26 +21,18 @@ namespace {
 
 // Dead cells kept between a pattern and the wall, so that it does not start out touching it.
 constexpr std::int32_t margeMotif = 2;
-// Longest piece of the file quoted in a message, so that a message stays one readable line.
+// A pattern's messages quote at most twenty bytes of a line, so that a message stays one
+// readable line, with bytes that are not printable ASCII written in hexadecimal.
 constexpr std::size_t longueurCitation = 20;
+constexpr RegleDeCitation citationMotif = {longueurCitation, "…", true};
 // The first line of each Life format.
 constexpr char enTeteLife105[] = "#Life 1.05";
 constexpr char enTeteLife106[] = "#Life 1.06";
-
-template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
-    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
-    std::string texte(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
-    return texte;
-}
 
 LectureMotif refus(std::string erreur) {
     return {std::nullopt, std::move(erreur)};
 }
 
-bool estBlanc(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 bool estChiffre(char c) {
     return c >= '0' && c <= '9';
 }
@@ -47,34 +41,6 @@ bool estLettre(char c) {
 }
 bool estToutEnChiffres(std::string_view texte) {
     return !texte.empty() && std::all_of(texte.begin(), texte.end(), estChiffre);
-}
-
-void sauteBlancs(std::string_view& texte) {
-    while (!texte.empty() && estBlanc(texte.front())) {
-        texte.remove_prefix(1);
-    }
-}
-
-std::string_view sansBlancsFinaux(std::string_view texte) {
-    while (!texte.empty() && estBlanc(texte.back())) {
-        texte.remove_suffix(1);
-    }
-    return texte;
-}
-
-// Takes the next line off `reste`, without its line feed or the carriage return that files
-// written on Windows carry. A final line feed does not start another line.
-bool ligneSuivante(std::string_view& reste, std::string_view& ligne) {
-    if (reste.empty()) {
-        return false;
-    }
-    const std::size_t fin = reste.find('\n');
-    ligne = reste.substr(0, fin);
-    reste.remove_prefix(fin == std::string_view::npos ? reste.size() : fin + 1);
-    if (!ligne.empty() && ligne.back() == '\r') {
-        ligne.remove_suffix(1);
-    }
-    return true;
 }
 
 // Takes the lines up to the first one that holds more than blanks, and gives that one without
@@ -91,20 +57,6 @@ bool premiereLignePleine(std::string_view& reste, std::int32_t& numero, std::str
     return false;
 }
 
-// A piece of the file as a message may quote it: cut short, with bytes that are not printable
-// ASCII written in hexadecimal, so that the message stays one clean line.
-std::string citation(std::string_view texte) {
-    std::string cite;
-    for (const char c : texte.substr(0, longueurCitation)) {
-        const auto octet = static_cast<unsigned char>(c);
-        cite += octet >= 0x20 && octet < 0x7f ? std::string(1, c) : formate("\\x%02X", octet);
-    }
-    if (texte.size() > longueurCitation) {
-        cite += "…";
-    }
-    return cite;
-}
-
 // The character at `ligne[i]`, whole if it is a UTF-8 sequence, so that « é » reads as é.
 std::string_view caractereEn(std::string_view ligne, std::size_t i) {
     const auto tete = static_cast<unsigned char>(ligne[i]);
@@ -119,8 +71,9 @@ std::string_view caractereEn(std::string_view ligne, std::size_t i) {
 
 std::string caractereInattendu(std::int32_t numero, std::string_view ligne, std::size_t i) {
     const std::string_view caractere = caractereEn(ligne, i);
-    const std::string cite = caractere.size() > 1 ? std::string(caractere) : citation(caractere);
-    return formate(msgCaractereInattendu, numero, cite.c_str());
+    const std::string citee =
+        caractere.size() > 1 ? std::string(caractere) : cite(caractere, citationMotif);
+    return formate(msgCaractereInattendu, numero, citee.c_str());
 }
 
 bool estCommentaireRLE(std::string_view ligne) {
@@ -239,23 +192,23 @@ std::string lisSurface(std::string_view regle, std::string_view texte, std::int3
     const bool tore = lettre == 'T' || lettre == 't';
     const std::size_t virgule = texte.find(',');
     if ((!plan && !tore) || virgule == std::string_view::npos) {
-        return formate(msgRLESurface, numero, citation(regle).c_str());
+        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
     }
     const std::string_view largeur = texte.substr(1, virgule - 1);
     const std::string_view hauteur = texte.substr(virgule + 1);
     if (!estToutEnChiffres(largeur) || !estToutEnChiffres(hauteur)) {
-        return formate(msgRLESurface, numero, citation(regle).c_str());
+        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
     }
     const std::int64_t l = coteExact(largeur), h = coteExact(hauteur);
     // A side of 0 leaves the surface unbounded that way, which no world of this program is.
     if (l == 0 || h == 0) {
-        return formate(msgRLESurface, numero, citation(regle).c_str());
+        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
     }
     // A plane becomes the world, so it must be one that can be made; a torus only tells where
     // the cells were drawn.
     const std::int32_t borne = plan ? taille_max : std::numeric_limits<std::int32_t>::max();
     if (l > borne || h > borne) {
-        return formate(msgRLESurfaceHorsLimites, numero, citation(regle).c_str(), borne);
+        return formate(msgRLESurfaceHorsLimites, numero, cite(regle, citationMotif).c_str(), borne);
     }
     surface = {plan ? GenreSurface::Plan : GenreSurface::Tore, static_cast<std::int32_t>(l),
                static_cast<std::int32_t>(h)};
@@ -267,7 +220,7 @@ std::string lisRegle(std::string_view regle, std::int32_t numero, std::int32_t t
                      Surface& surface) {
     const std::size_t deuxPoints = regle.find(':');
     if (!estRegleDeConway(regle.substr(0, deuxPoints))) {
-        return formate(msgRLERegle, numero, citation(regle).c_str());
+        return formate(msgRLERegle, numero, cite(regle, citationMotif).c_str());
     }
     if (deuxPoints == std::string_view::npos) {
         return {};
@@ -289,8 +242,8 @@ std::string lisEnTete(std::string_view ligne, std::int32_t numero, std::int32_t 
     const std::string_view largeur = (*champs)[0].valeur, hauteur = (*champs)[1].valeur;
     const std::int64_t l = compteBorne(largeur), h = compteBorne(hauteur);
     if (l > taille_max || h > taille_max) {
-        return formate(msgRLETailleHorsLimites, numero, citation(largeur).c_str(),
-                       citation(hauteur).c_str(), taille_max);
+        return formate(msgRLETailleHorsLimites, numero, cite(largeur, citationMotif).c_str(),
+                       cite(hauteur, citationMotif).c_str(), taille_max);
     }
     const std::string_view regle = valeurDuChamp(*champs, "rule").value_or("B3/S23");
     if (std::string erreur = lisRegle(regle, numero, taille_max, motif.surface); !erreur.empty()) {
@@ -402,14 +355,14 @@ std::string lisRuns(std::string_view ligne, std::int32_t numero, CompteRLE& comp
         }
         const bool symbole = c == '$' || c == '!' || estLettre(c);
         if (compte.present && (compte.suiviDeBlanc || !symbole)) {
-            return formate(msgRLECompteSeul, numero, citation(compte.chiffres).c_str());
+            return formate(msgRLECompteSeul, numero, cite(compte.chiffres, citationMotif).c_str());
         }
         if (!symbole) {
             return caractereInattendu(numero, ligne, i);
         }
         const std::int64_t n = compte.present ? compte.valeur : 1;
         if (n == 0) {
-            return formate(msgRLECompteNul, numero, citation(compte.chiffres).c_str());
+            return formate(msgRLECompteNul, numero, cite(compte.chiffres, citationMotif).c_str());
         }
         compte = {};
         if (c == '!') {
@@ -572,13 +525,6 @@ std::string lisEnTeteLife(std::string_view& reste, std::int32_t& numero, const c
     return ligne == en_tete ? std::string{} : formate(msgLifeSansEnTete, numero, en_tete);
 }
 
-std::string_view prendJeton(std::string_view& texte) {
-    sauteBlancs(texte);
-    const std::string_view jeton(texte.begin(), std::find_if(texte.begin(), texte.end(), estBlanc));
-    texte.remove_prefix(jeton.size());
-    return jeton;
-}
-
 // Reads `texte` as two signed decimal integers separated by blanks, and nothing else. The
 // result is the reason for refusing them, `malforme` quoting `ligne` when they are not such a
 // pair; empty when both were read into `point`.
@@ -589,15 +535,15 @@ std::string lisCoordonnees(std::string_view texte, std::string_view ligne, const
         const std::string_view jeton = prendJeton(texte);
         const auto [fin, code] = std::from_chars(jeton.begin(), jeton.end(), valeur);
         if (jeton.empty() || fin != jeton.end()) {
-            return formate(malforme, numero, citation(ligne).c_str());
+            return formate(malforme, numero, cite(ligne, citationMotif).c_str());
         }
         if (code != std::errc{}) {
-            return formate(msgLifeCoordonneeTropGrande, numero, citation(jeton).c_str());
+            return formate(msgLifeCoordonneeTropGrande, numero, cite(jeton, citationMotif).c_str());
         }
     }
     sauteBlancs(texte);
     if (!texte.empty()) {
-        return formate(malforme, numero, citation(ligne).c_str());
+        return formate(malforme, numero, cite(ligne, citationMotif).c_str());
     }
     point = {valeurs[0], valeurs[1]};
     return {};
@@ -611,8 +557,9 @@ std::string lisLigneDieseLife(std::string_view ligne, std::int32_t numero) {
     }
     std::string_view regle = ligne.substr(2);
     sauteBlancs(regle);
-    return estRegleDeConway(regle) ? std::string{}
-                                   : formate(msgRLERegle, numero, citation(regle).c_str());
+    return estRegleDeConway(regle)
+               ? std::string{}
+               : formate(msgRLERegle, numero, cite(regle, citationMotif).c_str());
 }
 
 // A Life 1.05 block: the position that its `#P x y` line gives its top-left cell, and the row
@@ -746,8 +693,7 @@ std::string precisionSurface(const Surface& surface) {
 
 GenreFichier genreFichier(std::string_view contenu) {
     std::string_view reste = contenu;
-    sauteBlancs(reste);
-    const std::string_view jeton(reste.begin(), std::find_if(reste.begin(), reste.end(), estBlanc));
+    const std::string_view jeton = prendJeton(reste);
     if (jeton.empty() || estEcritCommeEntier(jeton)) {
         return GenreFichier::Niveau;
     }
@@ -762,14 +708,6 @@ GenreFichier genreFichier(std::string_view contenu) {
         break;
     }
     return GenreFichier::MotifTexteBrut;
-}
-
-std::optional<GenreFichier> genreDuFichier(const char* chemin) {
-    const LectureFichier lecture = lisFichierEntier(chemin);
-    if (!lecture.contenu) {
-        return std::nullopt;
-    }
-    return genreFichier(*lecture.contenu);
 }
 
 LectureMotif lisMotifRLE(std::string_view texte, std::int32_t taille_max) {

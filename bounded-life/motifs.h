@@ -54,9 +54,6 @@ struct LectureMotif {
 // `x`; anything else is read as plain text.
 GenreFichier genreFichier(std::string_view contenu);
 
-// The same judgement on a whole file, read once; empty when the file cannot be read.
-std::optional<GenreFichier> genreDuFichier(const char* chemin);
-
 // Parsers of text already in memory. A width or height above `taille_max` is refused before
 // anything is stored. `erreur` is then one line without its line feed, starting with the
 // number of the faulty line ("ligne 3 : ...").

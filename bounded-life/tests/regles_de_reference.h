@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-using Cellules = std::vector<std::vector<std::int32_t>>; // [x][y]
-
 inline std::int32_t valeurDeReference(std::int32_t valeur, std::int64_t somme) {
     if (valeur == 1)
         return somme == 2 || somme == 3 ? 1 : 0;
@@ -41,14 +39,11 @@ inline Cellules generationDeReference(const Cellules& monde) {
 // The same rules on a world drawn as rows of '.' and 'O'.
 inline Lignes generationDeReference(const Lignes& lignes) {
     const std::size_t n = lignes.size();
-    Cellules monde(n, std::vector<std::int32_t>(n));
-    for (std::size_t x = 0; x < n; ++x)
-        for (std::size_t y = 0; y < n; ++y)
-            monde[x][y] = lignes[y][x] == 'O';
-    monde = generationDeReference(monde);
+    const Cellules monde = generationDeReference(cellulesDe(lignes));
     Lignes suivantes = lignes;
     for (std::size_t x = 0; x < n; ++x)
         for (std::size_t y = 0; y < n; ++y)
-            suivantes[y][x] = monde[x][y] == 1 ? 'O' : '.';
+            if (monde[x][y] == 0 || monde[x][y] == 1)
+                suivantes[y][x] = monde[x][y] == 1 ? 'O' : '.';
     return suivantes;
 }

@@ -5,6 +5,7 @@
 #include "grille_de_test.h"
 #include "image_attendue.h"
 #include "messages.h"
+#include "surface_de_test.h"
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
 
@@ -32,25 +33,21 @@ class Ecran : public ::testing::Test {
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
     }
     void ferme() {
-        libereTextureTuiles();
-        if (renderer != nullptr)
-            SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+        fermeFenetreDeTest();
         if (surface != nullptr)
             SDL_FreeSurface(surface);
         surface = nullptr;
-        width = 600;
-        height = 700;
     }
     void TearDown() override { ferme(); }
 
     std::uint32_t pixel(int x, int y) const { return pixelDeSurface(surface, x, y); }
 
     // Compares every pixel with a frame of cells `largeur` x `hauteur` whose tiles have the
-    // colours of `tuiles`; returns a description of the first pixel that differs, or nothing.
+    // colours of `tuiles` (' ' takes the colour of the tile before it, as the ground does for the
+    // very first); returns a description of the first pixel that differs, or nothing.
     std::string compare(const Lignes& tuiles, int largeur, int hauteur) const {
         return compareImage([this](int x, int y) { return pixel(x, y); }, surface->w, surface->h,
-                            tuiles, largeur, hauteur);
+                            imageAttendue(tuiles, largeur, hauteur));
     }
 
     // Every byte of every pixel, alpha included.
@@ -116,7 +113,7 @@ TEST_F(Ecran, DrawsOnlyGroundWhenCellsAreTooSmallForTiles) {
         afficherEcran(monde);
         for (int y = 0; y < surface->h; ++y)
             for (int x = 0; x < surface->w; ++x)
-                ASSERT_EQ(pixel(x, y), rgb(couleurFond)) << "at " << x << ", " << y;
+                ASSERT_EQ(pixel(x, y), couleurFondAttendue) << "at " << x << ", " << y;
         ferme();
     }
 }

@@ -4,6 +4,7 @@
 #include "evenements.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
+#include "surface_de_test.h"
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
 
@@ -148,7 +149,7 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
     monde[3][4] = 5;
-    mondeModifie();
+    signaleCellulesModifiees();
     struct Cas {
         SDL_WindowEventID quoi;
         bool dessine;
@@ -178,9 +179,7 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
             EXPECT_EQ(coinGrille & 0xFFFFFF, 0x123456u);
         }
     }
-    libereTextureTuiles();
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    fermeFenetreDeTest();
     SDL_FreeSurface(surface);
 }
 
@@ -191,7 +190,7 @@ TEST_F(Evenements, TheReportFollowsTheWorldThroughClicksAndClears) {
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
     monde[1][1] = 2;
     monde[4][4] = 7;
-    mondeModifie();
+    signaleCellulesModifiees();
     CaptureStdout();
     prevoisImage(monde, false);
     traiteEvenement(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 45, 40), monde);
@@ -242,7 +241,7 @@ TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
     monde[3][4] = 5;
-    mondeModifie();
+    signaleCellulesModifiees();
     std::vector<SDL_Event> file;
     for (int i = 0; i < 100; ++i)
         file.push_back(mouvement(i, 2 * i));
@@ -279,7 +278,7 @@ TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
     // (3, 4) holds 5 and takes the colour of the dead tile above it.
     const Lignes vu = vingt({{6, 5}, {6, 6}, {6, 7}});
     EXPECT_EQ(compareImage([&](int x, int y) { return pixelDeSurface(lue, x, y); }, lue->w, lue->h,
-                           vu, 30, 35),
+                           imageAttendue(vu, 30, 35)),
               "");
     SDL_FreeSurface(lue);
 
@@ -295,17 +294,11 @@ TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
     EXPECT_EQ(GetCapturedStdout(), cinquante);
     EXPECT_EQ(imagesEnregistrees().size(), 1u);
 
-    libereTextureTuiles();
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-    SDL_DestroyWindow(window);
-    window = nullptr;
+    fermeFenetreDeTest();
     SDL_Quit();
     unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
     std::filesystem::current_path(avant);
     std::filesystem::remove_all(dossier);
-    width = 600;
-    height = 700;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // from a level or a pattern.
 #include "dossier_de_test.h"
 #include "fichier.h"
+#include "formate.h"
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
@@ -24,26 +25,19 @@ using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
 
-// The same formatting as the program's, so that an expected message is built from its constant.
-template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
-    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
-    std::string texte(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
-    return texte;
-}
-
-const std::string exemples = GOL_EXAMPLES_DIR;
-
 std::optional<LigneDeCommande> lis(std::vector<const char*> arguments) {
     arguments.insert(arguments.begin(), "bounded-life");
     return lisLigneDeCommande(static_cast<int>(arguments.size()), arguments.data());
 }
 
 TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
-    const std::string niveau20 = exemples + "/glider.txt", niveau60 = exemples + "/r-pentomino.txt";
-    const std::string planeur = exemples + "/glider.rle", canon = exemples + "/gosper-gun.rle";
-    const std::string canonTexte = exemples + "/gosper-gun.cells";
-    const std::string niveau5 = exemples + "/blinker.txt", niveau40 = exemples + "/gosper-gun.txt";
+    const std::string niveau20 = cheminExemple("glider.txt"),
+                      niveau60 = cheminExemple("r-pentomino.txt");
+    const std::string planeur = cheminExemple("glider.rle"),
+                      canon = cheminExemple("gosper-gun.rle");
+    const std::string canonTexte = cheminExemple("gosper-gun.cells");
+    const std::string niveau5 = cheminExemple("blinker.txt"),
+                      niveau40 = cheminExemple("gosper-gun.txt");
     // The pattern read, as width, height and live cells; all 0 for none.
     struct MotifLu {
         std::int32_t largeur, hauteur;
@@ -314,7 +308,7 @@ TEST(ExemplesConnus, LoadWithTheirKnownSizeAndLiveCells) {
     };
     for (const auto& connu : connus) {
         SCOPED_TRACE(connu.fichier);
-        const std::string chemin = exemples + "/" + connu.fichier;
+        const std::string chemin = cheminExemple("") + connu.fichier;
         CaptureStdout();
         CaptureStderr();
         const auto commande = lis({chemin.c_str()});

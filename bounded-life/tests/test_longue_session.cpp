@@ -6,8 +6,10 @@
 #include "affichage.h"
 #include "evenements.h"
 #include "grille_de_test.h"
+#include "image_attendue.h"
 #include "live_heap.h"
 #include "regles_de_reference.h"
+#include "surface_de_test.h"
 
 #include <gtest/gtest.h>
 
@@ -95,21 +97,12 @@ TEST(LongueSession, DixMilleGenerationsDeMotifsCliquesSuiventLesReglesSansGrossi
     EXPECT_EQ(lignesDuMonde(monde), modele);
     // The session built real patterns, not a few lone cells that die at once.
     EXPECT_GE(plusGrandNombreDeVivantes, 30u);
-    // The last frame shows the final world: black tiles for live cells, white for dead ones.
-    for (int x = 0; x < N; ++x)
-        for (int y = 0; y < N; ++y) {
-            const auto* rangee = static_cast<const Uint8*>(surface->pixels) +
-                                 (y * (hauteur / N) + 2) * surface->pitch;
-            const Uint32 lu = reinterpret_cast<const Uint32*>(rangee)[x * (largeur / N) + 2];
-            EXPECT_EQ(lu & 0xFFFFFF,
-                      modele[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'O'
-                          ? 0x000000u
-                          : 0xFFFFFFu)
-                << "cell " << x << ", " << y;
-        }
+    // The last frame shows the final world.
+    EXPECT_EQ(compareImage([&](int x, int y) { return pixelDeSurface(surface, x, y); }, largeur,
+                           hauteur, imageAttendue(modele, largeur / N, hauteur / N)),
+              "");
     EXPECT_LE(fin, chaud + heapSlack) << "from " << chaud << " bytes after warm-up";
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    fermeFenetreDeTest();
     SDL_FreeSurface(surface);
 }
 
