@@ -5,10 +5,8 @@
 #include "desktop.h"
 #include "dossier_de_test.h"
 #include "fenetre_e2e.h"
-#include "formate.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
-#include "messages.h"
 #include "regles_de_reference.h"
 #include "scratch_files.h"
 
@@ -312,7 +310,8 @@ TEST(LigneDeCommande, AnswersHelpAndVersionOnStandardOutput) {
     }
 }
 
-// A file alone that gives no world ends the program before any window, as a bad size does.
+// A file alone that gives no world ends the program before any window, as a bad size does. The
+// messages are spelled out as the user reads them.
 TEST(LigneDeCommande, RefusesAFileAloneThatGivesNoWorldWithStatus2) {
     const auto dossier = scratch::makeDir("bounded-life-seul");
     ASSERT_FALSE(dossier.empty());
@@ -322,10 +321,15 @@ TEST(LigneDeCommande, RefusesAFileAloneThatGivesNoWorldWithStatus2) {
         std::string erreur;
     } cas[] = {
         {"count.rle", "x = 2, y = 1\n0o!\n",
-         formate(msgMotifRefuse, (dossier / "count.rle").c_str(),
-                 formate(msgRLECompteNul, 2, "0").c_str())},
+         "bounded-life: motif '" + (dossier / "count.rle").string() +
+             "' refusé, ligne 2 : compte « 0 » invalide, il vaut au moins 1\n"},
+        // The refusal the README quotes.
+        {"hash.cells", "O#\n",
+         "bounded-life: motif '" + (dossier / "hash.cells").string() +
+             "' refusé, ligne 1 : caractère « # » inattendu\n"},
         {"huge.txt", "5000\n",
-         formate(msgNiveauTailleInvalide, (dossier / "huge.txt").c_str(), "5000", 1, 4096)},
+         "bounded-life: le niveau '" + (dossier / "huge.txt").string() +
+             "' déclare la taille « 5000 » ; il faut un entier de 1 à 4096\n"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
