@@ -50,12 +50,12 @@ static void avance(Lecteur& lecteur, std::size_t octets) {
     lecteur.reste.remove_prefix(std::min(octets, lecteur.reste.size()));
 }
 
-bool lisJeton(Lecteur& lecteur, Jeton& jeton, std::size_t longueur_max) {
+bool lisJeton(Lecteur& lecteur, Jeton& jeton, std::size_t longueurMax) {
     const auto blancs = std::find_if_not(lecteur.reste.begin(), lecteur.reste.end(), estBlanc);
     avance(lecteur, static_cast<std::size_t>(blancs - lecteur.reste.begin()));
     if (lecteur.reste.empty())
         return false;
-    const std::string_view debut = lecteur.reste.substr(0, longueur_max);
+    const std::string_view debut = lecteur.reste.substr(0, longueurMax);
     const auto fin = std::find_if(debut.begin(), debut.end(), estBlanc);
     jeton.texte = debut.substr(0, static_cast<std::size_t>(fin - debut.begin()));
     jeton.ligne = lecteur.ligne;

@@ -39,9 +39,9 @@ struct Jeton {
     std::int64_t colonne = 0;
 };
 
-// Takes the next run of non-blank characters, cut after `longueur_max` characters so that no
+// Takes the next run of non-blank characters, cut after `longueurMax` characters so that no
 // file can make a token grow; false at the end of the text.
-bool lisJeton(Lecteur& lecteur, Jeton& jeton, std::size_t longueur_max);
+bool lisJeton(Lecteur& lecteur, Jeton& jeton, std::size_t longueurMax);
 
 // How a message quotes a piece of the file: at most `longueur` bytes, then `suite` when there
 // were more; control bytes written as \xNN (a NUL would cut the message short), and so are the

@@ -119,7 +119,7 @@ LigneDeCommande tailleEtFichier(std::int32_t taille, const char* chemin) {
     // The world keeps its initial side until the file is accepted, so the grid must hold both
     // that side and the one the file is expected to declare.
     LigneDeCommande commande;
-    commande.tailleGrille = std::max(taille, taille_initiale);
+    commande.tailleGrille = std::max(taille, tailleInitiale);
     commande.niveau = chemin;
     commande.contenuNiveau = std::move(fichier->contenu);
     commande.tailleAttendue = taille;
@@ -148,8 +148,8 @@ bool repondAuxOptions(int argc, const char* const* argv) {
         return false;
     const std::string_view option = argv[1];
     if (option == "--help")
-        std::printf(msgAide, taille_initiale, taille_initiale, tailleMinimale, tailleMaximale,
-                    taille_initiale);
+        std::printf(msgAide, tailleInitiale, tailleInitiale, tailleMinimale, tailleMaximale,
+                    tailleInitiale);
     else if (option == "--version")
         std::printf(msgVersion, GOL_VERSION);
     else

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-std::int32_t taille_monde_delimitee = taille_initiale;
+std::int32_t taille_monde_delimitee = tailleInitiale;
 std::int32_t width = 600;
 std::int32_t height = 700;
 

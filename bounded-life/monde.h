@@ -7,7 +7,7 @@
 #include <vector>
 
 // Side of the world when neither the command line nor a level file says otherwise.
-inline constexpr std::int32_t taille_initiale = 20;
+inline constexpr std::int32_t tailleInitiale = 20;
 
 // Side N of the world in use; every loop over the world covers N x N cells from the top-left
 // corner of the grid, which may have been allocated larger.

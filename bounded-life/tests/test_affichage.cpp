@@ -70,7 +70,7 @@ class Ecran : public ::testing::Test {
 
 const Lignes planeur = {".O...", "..O..", "OOO..", ".....", "....."};
 
-TEST_F(Ecran, DrawsTilesWithGridLinesAtTheWindowSize) {
+TEST_F(Ecran, DessineLesTuilesEtLesLignesALaTailleDeLaFenetre) {
     struct Cas {
         const char* nom;
         int fenetreL, fenetreH;
@@ -100,7 +100,7 @@ TEST_F(Ecran, DrawsTilesWithGridLinesAtTheWindowSize) {
 }
 
 // Cells of two pixels or less would give tiles of no width or a negative one.
-TEST_F(Ecran, DrawsOnlyGroundWhenCellsAreTooSmallForTiles) {
+TEST_F(Ecran, NeDessineQueLeFondQuandLesCasesSontTropPetites) {
     const int tailles[][2] = {{40, 700}, {600, 40}, {20, 20}, {19, 700}, {0, 0}};
     for (const auto& t : tailles) {
         SCOPED_TRACE(::testing::Message() << t[0] << "x" << t[1]);
@@ -120,7 +120,7 @@ TEST_F(Ecran, DrawsOnlyGroundWhenCellsAreTooSmallForTiles) {
 
 // Drawing goes column by column, so a cell that is neither 0 nor 1 takes the colour of the cell
 // above it, or of the bottom of the previous column, or the ground's for the very first cell.
-TEST_F(Ecran, ReportsOtherValuesInDrawingOrderAndReusesTheColourBefore) {
+TEST_F(Ecran, SignaleLesAutresValeursDansLOrdreDuDessinEtReprendLaCouleurDAvant) {
     ouvre(300, 300);
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, {"...", "O..", "..."});
@@ -141,7 +141,7 @@ TEST_F(Ecran, ReportsOtherValuesInDrawingOrderAndReusesTheColourBefore) {
 
 // The tiles painted into a texture and the tiles filled one rectangle at a time must give the
 // very same bytes, and the frame worked out pixel by pixel.
-TEST_F(Ecran, TextureAndFilledRectanglesDrawTheSameFrame) {
+TEST_F(Ecran, LaTextureEtLesRectanglesDessinentLaMemeImage) {
     struct Cas {
         const char* nom;
         int fenetreL, fenetreH;
@@ -183,7 +183,7 @@ TEST_F(Ecran, TextureAndFilledRectanglesDrawTheSameFrame) {
 
 // Cells that are neither dead nor live take the colour of the tile drawn before them, down a
 // column and from the bottom of one column to the top of the next, on both paths.
-TEST_F(Ecran, TextureGivesOtherValuesTheColourOfTheTileBefore) {
+TEST_F(Ecran, LaTextureDonneAuxAutresValeursLaCouleurDeLaTuileDAvant) {
     ouvre(4 * 7, 4 * 7);
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, {"..O.", "O...", "....", "...O"});
@@ -206,7 +206,7 @@ TEST_F(Ecran, TextureGivesOtherValuesTheColourOfTheTileBefore) {
 }
 
 // A resize makes the texture again at the new size.
-TEST_F(Ecran, FramesFollowTheWindowThroughAResize) {
+TEST_F(Ecran, LesImagesSuiventLaFenetreRedimensionnee) {
     ouvre(800, 700);
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, planeur);
@@ -218,7 +218,7 @@ TEST_F(Ecran, FramesFollowTheWindowThroughAResize) {
     EXPECT_EQ(compare(planeur, 160, 140), "");
 }
 
-TEST(InitSDL2, OpensTheTitledResizableWindowAndReportsAMissingRenderer) {
+TEST(InitSDL2, OuvreLaFenetreTitreeRedimensionnableEtSignaleUnRenduManquant) {
     CaptureStderr();
     initSDL2();
     const std::string erreur = GetCapturedStderr();

@@ -82,7 +82,7 @@ int tuilesNoires(const e2e::Image& image, Point origine, int n) {
     return noires;
 }
 
-class BoundedLife : public e2e::DesktopTest {
+class BoutEnBout : public e2e::DesktopTest {
   protected:
     // The renderer may replace the first window by one that suits it, so the window is looked
     // for once the event loop runs, which comes after that.
@@ -113,7 +113,7 @@ class BoundedLife : public e2e::DesktopTest {
     }
 };
 
-TEST_F(BoundedLife, PlaysALevelWithKeysClicksAndAResize) {
+TEST_F(BoutEnBout, JoueUnNiveauAuClavierALaSourisEtRedimensionne) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
@@ -167,7 +167,7 @@ TEST_F(BoundedLife, PlaysALevelWithKeysClicksAndAResize) {
 
 // A file named alone brings the world: a level its declared side, a pattern the smallest world
 // of at least 20 that holds it with a margin, the pattern in its centre.
-TEST_F(BoundedLife, StartsFromAFileAloneInTheWorldItBrings) {
+TEST_F(BoutEnBout, DemarreDUnFichierSeulDansLeMondeQuIlApporte) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
@@ -200,7 +200,7 @@ TEST_F(BoundedLife, StartsFromAFileAloneInTheWorldItBrings) {
 
 // The gun (36 cells), centred in a 60 x 60 world, has sent its first glider (5 cells) after 30
 // generations and is back in its first phase.
-TEST_F(BoundedLife, GosperGunSendsItsFirstGliderIn30Generations) {
+TEST_F(BoutEnBout, LeCanonDeGosperLanceSonPremierPlaneurEn30Generations) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
@@ -242,7 +242,7 @@ const Source sources[] = {
 
 // A file read through a pipe, a FIFO or /dev/stdin is read once, before the window opens, and
 // gives exactly what the regular file gives: the same trace, the same world on screen.
-TEST_F(BoundedLife, AFileFromAPipeAFifoOrStandardInputLoadsAsTheRegularFile) {
+TEST_F(BoutEnBout, UnFichierParTubeFifoOuEntreeStandardSeChargeCommeLeFichierOrdinaire) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
@@ -289,7 +289,7 @@ TEST_F(BoundedLife, AFileFromAPipeAFifoOrStandardInputLoadsAsTheRegularFile) {
     std::filesystem::remove_all(dossier);
 }
 
-TEST(LigneDeCommande, AnswersHelpAndVersionOnStandardOutput) {
+TEST(LigneDeCommande, RepondAAideEtVersionSurLaSortieStandard) {
     const struct {
         const char* option;
         std::vector<std::string> extraits;
@@ -312,7 +312,7 @@ TEST(LigneDeCommande, AnswersHelpAndVersionOnStandardOutput) {
 
 // A file alone that gives no world ends the program before any window, as a bad size does. The
 // messages are spelled out as the user reads them.
-TEST(LigneDeCommande, RefusesAFileAloneThatGivesNoWorldWithStatus2) {
+TEST(LigneDeCommande, RefuseAvecLeStatut2UnFichierSeulQuiNeDonneAucunMonde) {
     const auto dossier = scratch::makeDir("bounded-life-seul");
     ASSERT_FALSE(dossier.empty());
     const struct {

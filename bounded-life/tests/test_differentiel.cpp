@@ -28,7 +28,7 @@ struct Tirage {
     double autres; // share of cells holding a value other than 0 and 1
 };
 
-TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnRandomWorlds) {
+TEST(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurDesMondesAleatoires) {
     const Tirage tirages[] = {
         {"0 and 1 only", 0.0}, {"a few other values", 0.01}, {"many other values", 0.2}};
     std::vector<int> cotes;
@@ -103,7 +103,7 @@ void clique(std::int32_t** monde, Cellules& attendu, int x, int y) {
 
 enum class Changement { generation, clic, effacement, chargement, autreGrille };
 
-TEST(ReglesEvolutionsDifferentiel, FollowsEveryChangeBetweenGenerations) {
+TEST(ReglesEvolutionsDifferentiel, SuitChaqueChangementEntreDeuxGenerations) {
     std::mt19937 hasard(11);
     for (const int n : {1, 2, 3, 5, 63, 64, 65, 100, 130}) {
         SCOPED_TRACE(::testing::Message() << "side " << n);
@@ -151,7 +151,7 @@ TEST(ReglesEvolutionsDifferentiel, FollowsEveryChangeBetweenGenerations) {
     }
 }
 
-TEST(ReglesEvolutionsDifferentiel, FollowsASmallerWorldInTheSameGrid) {
+TEST(ReglesEvolutionsDifferentiel, SuitUnMondePlusPetitDansLaMemeGrille) {
     std::mt19937 hasard(12);
     Grille grille;
     std::int32_t** monde = alloueMonde(grille, 90);
@@ -178,7 +178,7 @@ TEST(ReglesEvolutionsDifferentiel, FollowsASmallerWorldInTheSameGrid) {
             }
 }
 
-TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnAWorldLargerThanTheCaches) {
+TEST(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurUnMondePlusGrandQueLesCaches) {
     // 2900 x 2900 cells of 4 bytes: 33.6 MB, more than the last-level cache the step assumes.
     const int n = 2900;
     std::mt19937 hasard(13);

@@ -102,7 +102,7 @@ class EntreesInvalides : public e2e::DesktopTest {
 };
 
 // A refused size ends the program at once with status 2, before any window.
-TEST_F(EntreesInvalides, RefusedSizesEndWithStatus2AndNoWindow) {
+TEST_F(EntreesInvalides, UneTailleRefuseeFinitAvecLeStatut2SansFenetre) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -260,7 +260,7 @@ std::vector<Cas> casContinues() {
     };
 }
 
-TEST_F(EntreesInvalides, BadLevelsAndArgumentsKeepTheProgramRunning) {
+TEST_F(EntreesInvalides, LesMauvaisNiveauxEtArgumentsLaissentLeProgrammeTourner) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -294,7 +294,7 @@ TEST_F(EntreesInvalides, BadLevelsAndArgumentsKeepTheProgramRunning) {
 
 // Ten megabytes of noise: whichever reader takes the file, it is refused with one short line
 // that names it, and the world stays all dead.
-TEST_F(EntreesInvalides, TenMegabytesOfRandomBytesGiveOneShortLine) {
+TEST_F(EntreesInvalides, DixMegaOctetsAuHasardDonnentUneLigneCourte) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -330,7 +330,7 @@ TEST_F(EntreesInvalides, TenMegabytesOfRandomBytesGiveOneShortLine) {
 
 // Permission bits do not stop root, so as root the program is run as the unprivileged user
 // "nobody", for whom they do.
-TEST_F(EntreesInvalides, AnUnreadableFileIsNamedAndTheWorldStaysDead) {
+TEST_F(EntreesInvalides, UnFichierIlisibleEstNommeEtLeMondeResteMort) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -358,7 +358,7 @@ TEST_F(EntreesInvalides, AnUnreadableFileIsNamedAndTheWorldStaysDead) {
 
 // However the session ends, the program goes through its normal shutdown: the quit trace, status
 // 0, nothing on standard error.
-TEST_F(EntreesInvalides, ClosingWhileAKeyIsHeldAndSignalsEndNormally) {
+TEST_F(EntreesInvalides, FermerPendantQuUneToucheEstTenueOuParUnSignalFinitNormalement) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -416,7 +416,7 @@ std::string derniereLigne(const std::string& texte) {
 // Without a usable display there would be no window to close: the program says so with SDL's
 // reason and ends with status 1, whether DISPLAY is unset or names a display that is not there.
 // A driver that draws nowhere runs only when SDL_VIDEODRIVER asks for it.
-TEST(SansAffichage, EndsWithStatus1UnlessAHeadlessDriverIsAskedFor) {
+TEST(SansAffichage, FinitAvecLeStatut1SaufSiUnPiloteSansAffichageEstDemande) {
     const std::vector<std::vector<std::string>> sansEcran = {
         {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE, "10"},
         {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE, "10"},
@@ -446,7 +446,7 @@ TEST(SansAffichage, EndsWithStatus1UnlessAHeadlessDriverIsAskedFor) {
 
 // Without a display a refused file has no box to show it: the program ends at once with its
 // message and status, waiting for nothing.
-TEST(SansAffichage, ARefusedFileEndsWithStatus2) {
+TEST(SansAffichage, UnFichierRefuseFinitAvecLeStatut2) {
     auto p = e2e::spawn({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE,
                          "/absent/motif.rle"},
                         ":no-display");
@@ -459,7 +459,7 @@ TEST(SansAffichage, ARefusedFileEndsWithStatus2) {
 
 // A standard stream closed at start-up must not lend its number to the X connection, where
 // the trace would be written into the protocol and the program would hang.
-TEST_F(EntreesInvalides, StartsAndClosesWithAStandardStreamClosed) {
+TEST_F(EntreesInvalides, DemarreEtFermeAvecUnFluxStandardFerme) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -513,7 +513,7 @@ ServeurX lanceServeurX() {
 
 // When the X server goes away the program cannot go on, and its status says it did not end
 // normally, on either renderer.
-TEST(ServeurXPerdu, EndsWithANonZeroStatus) {
+TEST(ServeurXPerdu, FinitAvecUnStatutNonNul) {
     const std::vector<std::vector<std::string>> chemins = {
         {"/usr/bin/env", BOUNDED_LIFE, "10"},
         {"/usr/bin/env", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
@@ -539,7 +539,7 @@ TEST(ServeurXPerdu, EndsWithANonZeroStatus) {
 // A window resized far beyond any screen (X allows 32767 pixels a side) is brought back to what
 // the renderer can draw: the renderer never works beyond it, the window manager is told the
 // bound, and the program goes on.
-TEST_F(EntreesInvalides, AHugeWindowIsBroughtBackWithinWhatTheRendererDraws) {
+TEST_F(EntreesInvalides, UneFenetreEnormeEstRameneeACeQueLeRenduDessine) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -625,7 +625,7 @@ SurTerminal lanceSurTerminal(const std::vector<std::string>& arguments,
 // Started from the desktop, standard error goes nowhere the user sees: a refused file is then
 // also shown in a message box, and the program ends once the box is closed. On a terminal the
 // message is enough, and the program ends at once.
-TEST_F(EntreesInvalides, ARefusedFileIsShownInAMessageBoxWhenStandardErrorIsNoTerminal) {
+TEST_F(EntreesInvalides, UnFichierRefuseSAfficheDansUneBoiteQuandLErreurStandardNEstPasUnTerminal) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;

@@ -81,7 +81,7 @@ class Evenements : public ::testing::Test {
     void TearDown() override { remetsAZero(); }
 };
 
-TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
+TEST_F(Evenements, TraceChaqueEvenementEtAgitSurLeMonde) {
     struct Cas {
         const char* nom;
         SDL_Event event;
@@ -140,7 +140,7 @@ TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
 // The loop redraws after every event; window events other than a resize or the close button
 // have a redraw of their own first: its report is written at once, and the frame it asks for
 // is drawn when the loop shows the frame the events call for.
-TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
+TEST_F(Evenements, LesAutresEvenementsDeFenetreDessinentUneImage) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 600, 700, 32, SDL_PIXELFORMAT_XRGB8888);
     ASSERT_NE(surface, nullptr);
@@ -185,7 +185,7 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
 
 // Each redraw reports the cells that are neither dead nor live as the world holds them then: a
 // click that toggles one of them to 0 drops it from the next report, a clear drops them all.
-TEST_F(Evenements, TheReportFollowsTheWorldThroughClicksAndClears) {
+TEST_F(Evenements, LeRapportSuitLeMondeAuFilDesClicsEtDesEffacements) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
     monde[1][1] = 2;
@@ -220,7 +220,7 @@ std::vector<std::filesystem::path> imagesEnregistrees() {
 // and traced, each followed by what its redraw writes (twice for a window event of another
 // kind), and the window gets one frame for them all, showing the world as the last event left
 // it. A burst of pointer motion alone changes nothing on screen and costs no frame.
-TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
+TEST(FileEvenements, UneSerieDEvenementsEcritChaqueTraceEtPresenteUneImage) {
     const auto dossier = std::filesystem::path(::testing::TempDir()) / "bounded-life-file";
     std::filesystem::remove_all(dossier);
     std::filesystem::create_directories(dossier);

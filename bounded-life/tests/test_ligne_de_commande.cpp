@@ -30,7 +30,7 @@ std::optional<LigneDeCommande> lis(std::vector<const char*> arguments) {
     return lisLigneDeCommande(static_cast<int>(arguments.size()), arguments.data());
 }
 
-TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
+TEST(LisLigneDeCommande, DonneAuMondeEtALaGrilleLeursCotes) {
     const std::string niveau20 = cheminExemple("glider.txt"),
                       niveau60 = cheminExemple("r-pentomino.txt");
     const std::string planeur = cheminExemple("glider.rle"),
@@ -103,7 +103,7 @@ TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
     }
 }
 
-TEST(LisLigneDeCommande, RefusesSizesThatAreNotWholeNumbersInRange) {
+TEST(LisLigneDeCommande, RefuseLesTaillesQuiNeSontPasDesEntiersAdmis) {
     // Written as numbers, these are sizes in both forms; the others name a file when alone.
     const char* nombres[] = {"0", "-3", "4097", "99999999999", "+00000000007"};
     const char* autres[] = {"abc", "12abc", "", "1.5", " 7", "--help", "--HELP"};
@@ -127,7 +127,7 @@ TEST(LisLigneDeCommande, RefusesSizesThatAreNotWholeNumbersInRange) {
 }
 
 // More than two arguments: none is used, and one warning names them all.
-TEST(LisLigneDeCommande, NamesIgnoredArgumentsInOneWarning) {
+TEST(LisLigneDeCommande, NommeLesArgumentsIgnoresDansUnSeulAvertissement) {
     CaptureStdout();
     CaptureStderr();
     const auto commande = lis({"10", "a.txt", "b c"});
@@ -143,7 +143,7 @@ TEST(LisLigneDeCommande, NamesIgnoredArgumentsInOneWarning) {
 class Fichiers : public DossierDeTest {};
 
 // A file alone must bring a world: when it cannot, the program says why and opens nothing.
-TEST_F(Fichiers, RefusesAFileAloneThatGivesNoWorld) {
+TEST_F(Fichiers, RefuseUnFichierSeulQuiNeDonneAucunMonde) {
     struct Cas {
         const char* nom;
         const char* contenu;
@@ -186,7 +186,7 @@ TEST_F(Fichiers, RefusesAFileAloneThatGivesNoWorld) {
 
 // Whatever the form of the command line, a file that cannot be read gets the same message; alone
 // it brings no world, beside a size it leaves the initial world empty.
-TEST_F(Fichiers, AFileThatCannotBeReadGetsOneMessageInBothForms) {
+TEST_F(Fichiers, UnFichierIlisibleDonneLeMemeMessageSousLesDeuxFormes) {
     const std::string absent = (dossier / "absent.rle").string();
     const std::string grand = ecrit("grand.txt", "20\n");
     std::filesystem::resize_file(grand, static_cast<std::uintmax_t>(octetsMaxFichier) + 1);
@@ -220,7 +220,7 @@ TEST_F(Fichiers, AFileThatCannotBeReadGetsOneMessageInBothForms) {
 }
 
 // An editor may start a file with a UTF-8 byte-order mark; the file then reads as without it.
-TEST_F(Fichiers, AByteOrderMarkAtTheStartIsSkipped) {
+TEST_F(Fichiers, UneMarqueDOrdreDesOctetsEnTeteEstSautee) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string niveau = "3\n0 1 0\n0 1 0\n0 1 0\n", rle = "x = 3, y = 1\n3o!\n";
     const std::string niveauBom = ecrit("niveau.txt", bom + niveau);
@@ -245,7 +245,7 @@ TEST_F(Fichiers, AByteOrderMarkAtTheStartIsSkipped) {
 }
 
 // Were files looked for first, `bounded-life 30` would open a file that happens to be named 30.
-TEST_F(Fichiers, AnArgumentWrittenAsANumberIsASizeEvenWhenAFileHasItsName) {
+TEST_F(Fichiers, UnArgumentEcritCommeUnNombreEstUneTailleMemeSiUnFichierPorteCeNom) {
     const auto ici = std::filesystem::current_path();
     std::filesystem::current_path(dossier);
     ecrit("30", "x = 1, y = 1\no!\n");
@@ -264,7 +264,7 @@ TEST_F(Fichiers, AnArgumentWrittenAsANumberIsASizeEvenWhenAFileHasItsName) {
 
 // Beside a size, a malformed pattern loads nothing, as a refused level does: the world of that
 // size opens empty.
-TEST_F(Fichiers, KeepsTheSizeWhenThePatternBesideItIsMalformed) {
+TEST_F(Fichiers, GardeLaTailleQuandLeMotifQuiLaSuitEstMalForme) {
     const std::string chemin = ecrit("zero.rle", "x = 2, y = 1\n0o!\n");
     CaptureStderr();
     const auto commande = lis({"30", chemin.c_str()});
@@ -280,7 +280,7 @@ TEST_F(Fichiers, KeepsTheSizeWhenThePatternBesideItIsMalformed) {
 // measures: its bounding box and its live cells, as Life's pattern collections give them. The
 // world is measured here, from the cells that rempliMonde set, not from what the reader says.
 // One row per file; a new format's examples get rows of their own.
-TEST(ExemplesConnus, LoadWithTheirKnownSizeAndLiveCells) {
+TEST(ExemplesConnus, SeChargentAvecLeurTailleEtLeursCellulesConnues) {
     struct Connu {
         const char* fichier;
         std::int32_t largeur, hauteur, vivantes;
@@ -348,7 +348,7 @@ TEST(ExemplesConnus, LoadWithTheirKnownSizeAndLiveCells) {
 
 // The grid comes from the allocator cleared, but its content is set here in every form, so a
 // world that no file fills is all dead.
-TEST(RempliMonde, ClearsTheWorldThenLoadsTheLevelOrCentresThePattern) {
+TEST(RempliMonde, EffaceLeMondePuisChargeLeNiveauOuCentreLeMotif) {
     const auto chemin = std::filesystem::temp_directory_path() /
                         ("bounded-life-commande-" + std::to_string(getpid()) + ".txt");
     std::ofstream(chemin) << "3\n1 0 0\n0 1 0\n0 0 1\n";

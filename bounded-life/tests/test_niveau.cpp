@@ -159,7 +159,7 @@ std::string avecChemin(std::string texte, const std::string& chemin) {
     return texte;
 }
 
-TEST_F(ChargeNiveau, TracesStoresAndRefusesAsTheFileSays) {
+TEST_F(ChargeNiveau, TraceRangeEtRefuseCommeLeDitLeFichier) {
     for (const auto& c : casNiveaux) {
         SCOPED_TRACE(c.nom);
         taille_monde_delimitee = 20;
@@ -173,7 +173,7 @@ TEST_F(ChargeNiveau, TracesStoresAndRefusesAsTheFileSays) {
     }
 }
 
-TEST_F(ChargeNiveau, StoresOtherValuesAsRead) {
+TEST_F(ChargeNiveau, RangeLesAutresValeursTellesQuelles) {
     charge(ecrisFichier("2\n7 -1\n0 +1\n"), 2);
     EXPECT_EQ(monde[0][0], 7);
     EXPECT_EQ(monde[1][0], -1);
@@ -181,7 +181,7 @@ TEST_F(ChargeNiveau, StoresOtherValuesAsRead) {
     EXPECT_EQ(monde[1][1], 1);
 }
 
-TEST_F(ChargeNiveau, ReportsAFileThatCannotBeOpenedOrRead) {
+TEST_F(ChargeNiveau, SignaleUnFichierQuiNePeutEtreOuvertNiLu) {
     const std::string absent = (dossier / "absent.txt").string(), lui = dossier.string();
     const struct {
         std::string chemin, erreur;
@@ -202,7 +202,7 @@ TEST_F(ChargeNiveau, ReportsAFileThatCannotBeOpenedOrRead) {
 
 // A file of a side and then endless garbage with no blank: the token is refused after the
 // length of the longest 32-bit integer, whatever follows, and a huge file is not read at all.
-TEST_F(ChargeNiveau, RefusesEndlessTokensAndHugeFilesAtOnce) {
+TEST_F(ChargeNiveau, RefuseAussitotLesJetonsSansFinEtLesFichiersEnormes) {
     const std::string sansFin = "20 " + std::string(1 << 20, '7');
     CaptureStdout();
     CaptureStderr();
@@ -227,7 +227,7 @@ TEST_F(ChargeNiveau, RefusesEndlessTokensAndHugeFilesAtOnce) {
     EXPECT_EQ(taille_monde_delimitee, 20);
 }
 
-TEST(LisEntier32, ReadsWholeDecimalIntegersOnly) {
+TEST(LisEntier32, NeLitQueDesEntiersDecimauxComplets) {
     struct Cas {
         const char* texte;
         bool lu;

@@ -17,7 +17,7 @@ namespace {
 
 class RenduFenetre : public e2e::DesktopTest {};
 
-TEST_F(RenduFenetre, TilesLandOnTheirPixelsWithTheRendererOfTheDisplay) {
+TEST_F(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
     startDisplay(3840, 2160);
     if (IsSkipped())
         return;
