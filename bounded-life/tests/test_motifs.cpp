@@ -262,6 +262,8 @@ const CasRefuse casRefuses[] = {
      formate(msgCaractereInattendu, 2, ".")},
     {"RLE octet de contrôle", lisMotif, "x = 3, y = 1\no\x01o!",
      formate(msgCaractereInattendu, 2, "\\x01")},
+    {"RLE octet hors ASCII", lisMotif, "x = 3, y = 1\no\xFFo!",
+     formate(msgCaractereInattendu, 2, "\\xFF")},
     {"RLE sans fin", lisMotif, "x = 3, y = 2\n3o$\n3o\n", formate(msgRLESansFin, 3)},
     {"texte brut vide", lisMotifTexteBrut, "", formate(msgTexteVide, 1)},
     {"texte brut commentaires seuls", lisMotif, "!Name: nothing\n\n", formate(msgTexteVide, 3)},
