@@ -4,6 +4,7 @@
 #include "evenements.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
+#include "scratch_files.h"
 #include "surface_de_test.h"
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
@@ -221,9 +222,8 @@ std::vector<std::filesystem::path> imagesEnregistrees() {
 // kind), and the window gets one frame for them all, showing the world as the last event left
 // it. A burst of pointer motion alone changes nothing on screen and costs no frame.
 TEST(FileEvenements, UneSerieDEvenementsEcritChaqueTraceEtPresenteUneImage) {
-    const auto dossier = std::filesystem::path(::testing::TempDir()) / "bounded-life-file";
-    std::filesystem::remove_all(dossier);
-    std::filesystem::create_directories(dossier);
+    const auto dossier = scratch::makeDir("bounded-life-file");
+    ASSERT_FALSE(dossier.empty());
     const auto avant = std::filesystem::current_path();
     std::filesystem::current_path(dossier);
     // Makes SDL's dummy driver save every frame it is given as a picture.

@@ -13,9 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -348,10 +346,10 @@ TEST(ExemplesConnus, SeChargentAvecLeurTailleEtLeursCellulesConnues) {
 
 // The grid comes from the allocator cleared, but its content is set here in every form, so a
 // world that no file fills is all dead.
-TEST(RempliMonde, EffaceLeMondePuisChargeLeNiveauOuCentreLeMotif) {
-    const auto chemin = std::filesystem::temp_directory_path() /
-                        ("bounded-life-commande-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(chemin) << "3\n1 0 0\n0 1 0\n0 0 1\n";
+class RempliMonde : public DossierDeTest {};
+
+TEST_F(RempliMonde, EffaceLeMondePuisChargeLeNiveauOuCentreLeMotif) {
+    const std::string chemin = ecrit("niveau.txt", "3\n1 0 0\n0 1 0\n0 0 1\n");
     const Motif planeur = *lisMotif("x = 3, y = 3\nbo$2bo$3o!", 20).motif;
     const Lignes vide(20, std::string(20, '.'));
     // The command line's world side, its level file and side, or its pattern.
@@ -413,7 +411,6 @@ TEST(RempliMonde, EffaceLeMondePuisChargeLeNiveauOuCentreLeMotif) {
         EXPECT_EQ(GetCapturedStdout(), c.sortie);
         EXPECT_EQ(lignesDuMonde(monde), c.monde);
     }
-    std::filesystem::remove(chemin);
 }
 
 } // namespace
