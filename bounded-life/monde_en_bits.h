@@ -1,7 +1,8 @@
 // The world a second time, one bit a cell: the copy reglesEvolutions advances when every cell
 // is 0 or 1. A generation is then computed 64 cells at a time with bitwise adders, and only the
-// 32-bit cells whose value changed are written back into the grid, so the grid is never read
-// and only partly written while the copy stays small enough to sit in the caches.
+// runs of 64 cells of a column in which some cell changed are written back into the grid, so the
+// grid is never read and, where little changes, little written, while the copy stays small
+// enough to sit in the caches.
 //
 // The copy belongs to one grid at one world size. It follows the changes made by
 // reglesEvolutions and changeCellule; alloueMonde, initMonde and signaleCellulesModifiees (in
