@@ -2,6 +2,7 @@
 // to the world, the window size, the run flag and the screen.
 #include "affichage.h"
 #include "evenements.h"
+#include "evenements_de_test.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
 #include "scratch_files.h"
@@ -20,47 +21,6 @@ namespace {
 
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
-
-SDL_Event quitte() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
-
-SDL_Event fenetre(SDL_WindowEventID quoi, int data1 = 0, int data2 = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(quoi);
-    e.window.data1 = data1;
-    e.window.data2 = data2;
-    return e;
-}
-
-SDL_Event touche(Uint32 type, SDL_Keycode code, Uint8 repetition = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = code;
-    e.key.repeat = repetition;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-
-SDL_Event bouton(Uint32 type, Uint8 numero, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = numero;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouvement(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
 
 // A 20 x 20 world with one mark per (x, y).
 Lignes vingt(std::initializer_list<std::pair<int, int>> vivantes) {

@@ -5,11 +5,13 @@
 // not grow, and the final world must be the one the plain rules give.
 #include "affichage.h"
 #include "evenements.h"
+#include "evenements_de_test.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
 #include "live_heap.h"
 #include "regles_de_reference.h"
 #include "surface_de_test.h"
+#include "trace_de_test.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +31,6 @@ constexpr int generationsParMotif = 40;
 const Lignes rPentomino = {".OO", "OO.", ".O."};
 constexpr int clicsParMotif = 5;
 
-std::size_t compte(const std::string& texte, const std::string& motif) {
-    std::size_t n = 0;
-    for (auto i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1))
-        ++n;
-    return n;
-}
-
 TEST(LongueSession, DixMilleGenerationsDeMotifsCliquesSuiventLesReglesSansGrossirLaMemoire) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, largeur, hauteur, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -47,12 +42,7 @@ TEST(LongueSession, DixMilleGenerationsDeMotifsCliquesSuiventLesReglesSansGrossi
     std::int32_t** monde = mondeDepuisLignes(grille, Lignes(N, std::string(N, '.')));
     Lignes modele(N, std::string(N, '.'));
 
-    SDL_Event clic{};
-    clic.type = SDL_MOUSEBUTTONDOWN;
-    clic.button.button = SDL_BUTTON_LEFT;
-    SDL_Event droite{};
-    droite.type = SDL_KEYDOWN;
-    droite.key.keysym.sym = SDLK_RIGHT;
+    const SDL_Event droite = touche(SDL_KEYDOWN, SDLK_RIGHT);
     std::uint32_t graine = 2024;
 
     testing::internal::CaptureStdout();
@@ -71,9 +61,9 @@ TEST(LongueSession, DixMilleGenerationsDeMotifsCliquesSuiventLesReglesSansGrossi
                         'O')
                         continue;
                     const int x = gauche + dx, y = haut + dy;
-                    clic.button.x = x * (largeur / N) + 2;
-                    clic.button.y = y * (hauteur / N) + 3;
-                    traiteEvenement(clic, monde);
+                    traiteEvenement(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT,
+                                           x * (largeur / N) + 2, y * (hauteur / N) + 3),
+                                    monde);
                     afficherEcran(monde);
                     char& cellule =
                         modele[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
@@ -91,8 +81,8 @@ TEST(LongueSession, DixMilleGenerationsDeMotifsCliquesSuiventLesReglesSansGrossi
     const std::size_t fin = liveHeapBytes();
     const std::string trace = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(compte(trace, "goo calcul!\n"), static_cast<std::size_t>(generations));
-    EXPECT_EQ(compte(trace, "Appui :"),
+    EXPECT_EQ(occurrences(trace, "goo calcul!\n"), static_cast<std::size_t>(generations));
+    EXPECT_EQ(occurrences(trace, "Appui :"),
               static_cast<std::size_t>(generations / generationsParMotif * clicsParMotif));
     EXPECT_EQ(lignesDuMonde(monde), modele);
     // The session built real patterns, not a few lone cells that die at once.
