@@ -4,7 +4,6 @@
 #include "affichage.h"
 #include "messages.h"
 #include "monde.h"
-#include "valeurs_inconnues.h"
 
 #include <cstdio>
 
@@ -35,12 +34,10 @@ static void traiteTouche(SDL_Keycode touche, std::int32_t** monde) {
     case SDLK_c:
         std::fputs(msgEffacement, stdout);
         initMonde(monde);
-        mondeModifie();
         break;
     case SDLK_RIGHT:
         std::fputs(msgCalcul, stdout);
         reglesEvolutions(monde);
-        mondeModifie();
         break;
     default:
         std::fputs(msgAutreTouche, stdout);
@@ -64,7 +61,6 @@ void traiteEvenement(const SDL_Event& event, std::int32_t** monde) {
     case SDL_MOUSEBUTTONDOWN:
         std::printf(msgAppui, event.button.x, event.button.y);
         changeCellule(monde, event.button.x, event.button.y);
-        mondeModifie();
         break;
     default:
         break;

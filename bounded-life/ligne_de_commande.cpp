@@ -28,11 +28,20 @@ std::optional<std::int32_t> lisTaille(const char* argument) {
     return taille;
 }
 
-std::optional<std::string> lisFichier(const char* chemin) {
+// The file named on the command line, read once, and what kind of file its content makes it.
+struct FichierNomme {
+    std::string contenu;
+    GenreFichier genre;
+};
+
+std::optional<FichierNomme> lisFichierNomme(const char* chemin) {
     LectureFichier lecture = lisFichierEntier(chemin);
-    if (!lecture.contenu)
+    if (!lecture.contenu) {
         signaleRefus(lecture.erreur);
-    return std::move(lecture.contenu);
+        return std::nullopt;
+    }
+    const GenreFichier genre = genreFichier(*lecture.contenu);
+    return FichierNomme{std::move(*lecture.contenu), genre};
 }
 
 // Patterns are read up to the largest world; whether one fits the world in use is decided
@@ -88,31 +97,31 @@ std::optional<LigneDeCommande> motifSeul(std::string_view contenu, const char* c
 }
 
 std::optional<LigneDeCommande> fichierSeul(const char* chemin) {
-    std::optional<std::string> contenu = lisFichier(chemin);
-    if (!contenu)
+    std::optional<FichierNomme> fichier = lisFichierNomme(chemin);
+    if (!fichier)
         return std::nullopt;
-    if (genreFichier(*contenu) == GenreFichier::Niveau)
-        return niveauSeul(std::move(*contenu), chemin);
-    return motifSeul(*contenu, chemin);
+    if (fichier->genre == GenreFichier::Niveau)
+        return niveauSeul(std::move(fichier->contenu), chemin);
+    return motifSeul(fichier->contenu, chemin);
 }
 
 // A file beside a side that cannot be read, or a refused pattern, leaves the world empty at
 // its initial side, as a refused level does.
 LigneDeCommande tailleEtFichier(std::int32_t taille, const char* chemin) {
-    std::optional<std::string> contenu = lisFichier(chemin);
-    if (!contenu)
+    std::optional<FichierNomme> fichier = lisFichierNomme(chemin);
+    if (!fichier)
         return {};
-    if (genreFichier(*contenu) != GenreFichier::Niveau) {
+    if (fichier->genre != GenreFichier::Niveau) {
         LigneDeCommande commande = mondeDeCote(taille);
-        commande.motif = lisMotifDuTexte(*contenu, chemin);
+        commande.motif = lisMotifDuTexte(fichier->contenu, chemin);
         return commande;
     }
     // The world keeps its initial side until the file is accepted, so the grid must hold both
     // that side and the one the file is expected to declare.
     LigneDeCommande commande;
-    commande.tailleGrille = std::max(taille, taille_initiale);
+    commande.tailleGrille = std::max(taille, tailleInitiale);
     commande.niveau = chemin;
-    commande.contenuNiveau = std::move(*contenu);
+    commande.contenuNiveau = std::move(fichier->contenu);
     commande.tailleAttendue = taille;
     return commande;
 }
@@ -139,8 +148,8 @@ bool repondAuxOptions(int argc, const char* const* argv) {
         return false;
     const std::string_view option = argv[1];
     if (option == "--help")
-        std::printf(msgAide, taille_initiale, taille_initiale, tailleMinimale, tailleMaximale,
-                    taille_initiale);
+        std::printf(msgAide, tailleInitiale, tailleInitiale, tailleMinimale, tailleMaximale,
+                    tailleInitiale);
     else if (option == "--version")
         std::printf(msgVersion, GOL_VERSION);
     else

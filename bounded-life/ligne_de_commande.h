@@ -13,17 +13,19 @@
 #include <string>
 
 inline constexpr std::int32_t tailleMinimale = 1;
-// Two grids of this side (the world and one generation's scratch copy) take 128 MiB.
+// The world's grid at this side takes 64 MiB. A generation needs no second grid: the bit copy
+// of the world (two planes of about 2 MiB each) or, for a world holding other values, a ring
+// of three columns of running sums.
 inline constexpr std::int32_t tailleMaximale = 4096;
 
 // What the command line asks for.
 struct LigneDeCommande {
-    std::int32_t tailleMonde = taille_initiale;  // side of the world before any level file is read
-    std::int32_t tailleGrille = taille_initiale; // side of the grid to allocate
-    const char* niveau = nullptr;                // level file to load, if any
-    std::string contenuNiveau;                   // its text, read before the window opens
-    std::int32_t tailleAttendue = 0;             // side the level file must declare
-    std::optional<Motif> motif;                  // pattern to centre in the world, if any
+    std::int32_t tailleMonde = tailleInitiale;  // side of the world before any level file is read
+    std::int32_t tailleGrille = tailleInitiale; // side of the grid to allocate
+    const char* niveau = nullptr;               // level file to load, if any
+    std::string contenuNiveau;                  // its text, read before the window opens
+    std::int32_t tailleAttendue = 0;            // side the level file must declare
+    std::optional<Motif> motif;                 // pattern to centre in the world, if any
 };
 
 // Writes the help or the version on standard output when `--help` or `--version` is the only

@@ -1,6 +1,9 @@
-// The world grid and the rules that advance it. The wall at the edge of the world lives in one
-// place, voisinage, which clips a neighbourhood to the grid for the plain neighbour sum and the
-// running sums of the general path alike; the bit copy keeps it as dead words around the world.
+// The world grid and the rules that advance it. Each way of counting neighbours meets the wall
+// at the edge of the world in its own form, and the tests compare every path with the plain
+// rules to keep them in agreement: voisinage clips a neighbourhood to the grid for the plain
+// neighbour sum, the general path's ring of columns has a dead cell above and below each column
+// and a dead column beyond each side, and the bit copy (monde_en_bits.cpp) keeps dead words
+// around the world.
 #include "monde.h"
 
 #include "monde_en_bits.h"
@@ -10,9 +13,21 @@
 #include <cstdint>
 #include <vector>
 
-std::int32_t taille_monde_delimitee = taille_initiale;
+std::int32_t taille_monde_delimitee = tailleInitiale;
 std::int32_t width = 600;
 std::int32_t height = 700;
+
+// Only the event loop's thread changes the cells, so a plain counter will do.
+static std::uint64_t changements = 0;
+
+std::uint64_t changementsDesCellules() {
+    return changements;
+}
+
+void signaleCellulesModifiees() {
+    ++changements;
+    oublieCopieEnBits();
+}
 
 // Each column starts on a cache line, so a generation writes its changes back a line at a time
 // and may stream the lines past the caches (monde_en_bits.cpp).
@@ -41,9 +56,8 @@ void initMonde(std::int32_t** monde) {
     signaleCellulesModifiees();
 }
 
-// The wall: the in-bounds span of positions next to `position` (itself included) along one axis
-// of a world of side n. Everything beyond it counts as dead, in the plain sum below and in the
-// running sums of reglesEvolutions alike.
+// The wall of the plain neighbour sum: the in-bounds span of positions next to `position`
+// (itself included) along one axis of a world of side n. Everything beyond it counts as dead.
 struct Voisinage {
     int premier, dernier;
 };
@@ -142,6 +156,7 @@ void reglesEvolutions(std::int32_t** monde) {
     const int n = taille_monde_delimitee;
     if (!avanceEnBits(monde, n))
         avanceGeneral(monde, n);
+    ++changements;
 }
 
 void changeCellule(std::int32_t** monde, int clic_x, int clic_y) {
@@ -158,4 +173,5 @@ void changeCellule(std::int32_t** monde, int clic_x, int clic_y) {
         return;
     monde[colonne][ligne] = monde[colonne][ligne] == 0 ? 1 : 0;
     basculeEnBits(monde, n, colonne, ligne);
+    ++changements;
 }

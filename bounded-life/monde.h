@@ -7,7 +7,7 @@
 #include <vector>
 
 // Side of the world when neither the command line nor a level file says otherwise.
-inline constexpr std::int32_t taille_initiale = 20;
+inline constexpr std::int32_t tailleInitiale = 20;
 
 // Side N of the world in use; every loop over the world covers N x N cells from the top-left
 // corner of the grid, which may have been allocated larger.
@@ -44,12 +44,18 @@ std::int64_t nombreVoisinsVivants(std::int32_t** monde, int cel_x, int cel_y);
 
 void reglesEvolutions(std::int32_t** monde);
 
-// reglesEvolutions keeps the world a second time in bits (monde_en_bits.h), in step through its
-// own generations and through changeCellule. Whoever writes cells in another way (the level
-// loader, pattern placement, a test writing monde[x][y]) between two generations calls this
-// before the next one, which then reads the cells again. A grid just made by alloueMonde or
-// cleared by initMonde needs no call.
+// The one notice that the cells changed. reglesEvolutions keeps the world a second time in bits
+// (monde_en_bits.h), in step through its own generations and through changeCellule. Whoever
+// writes cells in another way (the level loader, pattern placement, a test writing monde[x][y])
+// between two generations calls this before the next one, which then reads the cells again. A
+// grid just made by alloueMonde or cleared by initMonde needs no call.
 void signaleCellulesModifiees();
+
+// How many times the cells have changed: every generation, clear and toggle, and every
+// signaleCellulesModifiees, adds one. Whoever keeps something worked out from the cells (the
+// display's list of cells that are neither dead nor live) keeps the count it was worked out at,
+// and works it out again once the count has moved.
+std::uint64_t changementsDesCellules();
 
 // Toggles the cell under window pixel (clic_x, clic_y); a pixel that lies on no cell changes
 // nothing.

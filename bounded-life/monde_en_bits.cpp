@@ -135,6 +135,18 @@ bool empaquette(std::int32_t** monde, int n) {
     return s1 & ~s2 & (s0 | centre[w]);
 }
 
+// The adders of motSuivant compute Conway's rule, birth on 3 and survival on 2 or 3, and no
+// other: the tables of monde.h, which the general path reads, must say the same, or editing
+// them would change one path and silently leave this one on the old rule.
+constexpr bool tablesDeConway() {
+    for (std::size_t somme = 0; somme < 9; ++somme)
+        if ((naissance[somme] == 1) != (somme == 3) ||
+            (survie[somme] == 1) != (somme == 2 || somme == 3))
+            return false;
+    return true;
+}
+static_assert(tablesDeConway(), "the bit copy's adders compute B3/S23 only: change them too");
+
 // Eight cells, which the AVX2 build holds in one register and the baseline in two.
 using Huit = std::uint32_t __attribute__((vector_size(32)));
 
@@ -230,6 +242,6 @@ void basculeEnBits(std::int32_t** monde, int n, int x, int y) {
     copie.colonne(x)[y / bitsParMot] ^= Mot{1} << (y % bitsParMot);
 }
 
-void signaleCellulesModifiees() {
+void oublieCopieEnBits() {
     copie.monde = nullptr;
 }

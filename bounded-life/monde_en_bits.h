@@ -1,11 +1,13 @@
 // The world a second time, one bit a cell: the copy reglesEvolutions advances when every cell
 // is 0 or 1. A generation is then computed 64 cells at a time with bitwise adders, and only the
-// 32-bit cells whose value changed are written back into the grid, so the grid is never read
-// and only partly written while the copy stays small enough to sit in the caches.
+// runs of 64 cells of a column in which some cell changed are written back into the grid, so the
+// grid is never read and, where little changes, little written, while the copy stays small
+// enough to sit in the caches.
 //
 // The copy belongs to one grid at one world size. It follows the changes made by
 // reglesEvolutions and changeCellule; alloueMonde, initMonde and signaleCellulesModifiees (in
-// monde.h) set it aside, and the next generation packs it again from the 32-bit cells.
+// monde.h) set it aside through oublieCopieEnBits, and the next generation packs it again from
+// the 32-bit cells.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +19,6 @@ bool avanceEnBits(std::int32_t** monde, int n);
 
 // Follows the toggle of cell (x, y), already made in the grid, when the copy is in step.
 void basculeEnBits(std::int32_t** monde, int n, int x, int y);
+
+// Sets the copy aside, so that the next generation packs it again.
+void oublieCopieEnBits();

@@ -5,6 +5,8 @@
 #include "motifs.h"
 
 #include "fichier.h"
+#include "formate.h"
+#include "lecture_texte.h"
 #include "messages.h"
 #include "monde.h"
 #include "niveau.h"
@@ -19,26 +21,18 @@ namespace {
 
 // Dead cells kept between a pattern and the wall, so that it does not start out touching it.
 constexpr std::int32_t margeMotif = 2;
-// Longest piece of the file quoted in a message, so that a message stays one readable line.
+// A pattern's messages quote at most twenty bytes of a line, so that a message stays one
+// readable line, with bytes that are not printable ASCII written in hexadecimal.
 constexpr std::size_t longueurCitation = 20;
+constexpr RegleDeCitation citationMotif = {longueurCitation, "…", true};
 // The first line of each Life format.
 constexpr char enTeteLife105[] = "#Life 1.05";
 constexpr char enTeteLife106[] = "#Life 1.06";
-
-template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
-    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
-    std::string texte(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
-    return texte;
-}
 
 LectureMotif refus(std::string erreur) {
     return {std::nullopt, std::move(erreur)};
 }
 
-bool estBlanc(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 bool estChiffre(char c) {
     return c >= '0' && c <= '9';
 }
@@ -47,34 +41,6 @@ bool estLettre(char c) {
 }
 bool estToutEnChiffres(std::string_view texte) {
     return !texte.empty() && std::all_of(texte.begin(), texte.end(), estChiffre);
-}
-
-void sauteBlancs(std::string_view& texte) {
-    while (!texte.empty() && estBlanc(texte.front())) {
-        texte.remove_prefix(1);
-    }
-}
-
-std::string_view sansBlancsFinaux(std::string_view texte) {
-    while (!texte.empty() && estBlanc(texte.back())) {
-        texte.remove_suffix(1);
-    }
-    return texte;
-}
-
-// Takes the next line off `reste`, without its line feed or the carriage return that files
-// written on Windows carry. A final line feed does not start another line.
-bool ligneSuivante(std::string_view& reste, std::string_view& ligne) {
-    if (reste.empty()) {
-        return false;
-    }
-    const std::size_t fin = reste.find('\n');
-    ligne = reste.substr(0, fin);
-    reste.remove_prefix(fin == std::string_view::npos ? reste.size() : fin + 1);
-    if (!ligne.empty() && ligne.back() == '\r') {
-        ligne.remove_suffix(1);
-    }
-    return true;
 }
 
 // Takes the lines up to the first one that holds more than blanks, and gives that one without
@@ -91,20 +57,6 @@ bool premiereLignePleine(std::string_view& reste, std::int32_t& numero, std::str
     return false;
 }
 
-// A piece of the file as a message may quote it: cut short, with bytes that are not printable
-// ASCII written in hexadecimal, so that the message stays one clean line.
-std::string citation(std::string_view texte) {
-    std::string cite;
-    for (const char c : texte.substr(0, longueurCitation)) {
-        const auto octet = static_cast<unsigned char>(c);
-        cite += octet >= 0x20 && octet < 0x7f ? std::string(1, c) : formate("\\x%02X", octet);
-    }
-    if (texte.size() > longueurCitation) {
-        cite += "…";
-    }
-    return cite;
-}
-
 // The character at `ligne[i]`, whole if it is a UTF-8 sequence, so that « é » reads as é.
 std::string_view caractereEn(std::string_view ligne, std::size_t i) {
     const auto tete = static_cast<unsigned char>(ligne[i]);
@@ -119,8 +71,9 @@ std::string_view caractereEn(std::string_view ligne, std::size_t i) {
 
 std::string caractereInattendu(std::int32_t numero, std::string_view ligne, std::size_t i) {
     const std::string_view caractere = caractereEn(ligne, i);
-    const std::string cite = caractere.size() > 1 ? std::string(caractere) : citation(caractere);
-    return formate(msgCaractereInattendu, numero, cite.c_str());
+    const std::string citee =
+        caractere.size() > 1 ? std::string(caractere) : cite(caractere, citationMotif);
+    return formate(msgCaractereInattendu, numero, citee.c_str());
 }
 
 bool estCommentaireRLE(std::string_view ligne) {
@@ -233,29 +186,29 @@ std::int64_t coteExact(std::string_view chiffres) {
 // Reads the surface named after the colon of `regle`, `P` or `T` then width and height. The
 // result is the reason for refusing it, empty when it was read.
 std::string lisSurface(std::string_view regle, std::string_view texte, std::int32_t numero,
-                       std::int32_t taille_max, Surface& surface) {
+                       std::int32_t tailleMax, Surface& surface) {
     const char lettre = texte.empty() ? '\0' : texte.front();
     const bool plan = lettre == 'P' || lettre == 'p';
     const bool tore = lettre == 'T' || lettre == 't';
     const std::size_t virgule = texte.find(',');
     if ((!plan && !tore) || virgule == std::string_view::npos) {
-        return formate(msgRLESurface, numero, citation(regle).c_str());
+        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
     }
     const std::string_view largeur = texte.substr(1, virgule - 1);
     const std::string_view hauteur = texte.substr(virgule + 1);
     if (!estToutEnChiffres(largeur) || !estToutEnChiffres(hauteur)) {
-        return formate(msgRLESurface, numero, citation(regle).c_str());
+        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
     }
     const std::int64_t l = coteExact(largeur), h = coteExact(hauteur);
     // A side of 0 leaves the surface unbounded that way, which no world of this program is.
     if (l == 0 || h == 0) {
-        return formate(msgRLESurface, numero, citation(regle).c_str());
+        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
     }
     // A plane becomes the world, so it must be one that can be made; a torus only tells where
     // the cells were drawn.
-    const std::int32_t borne = plan ? taille_max : std::numeric_limits<std::int32_t>::max();
+    const std::int32_t borne = plan ? tailleMax : std::numeric_limits<std::int32_t>::max();
     if (l > borne || h > borne) {
-        return formate(msgRLESurfaceHorsLimites, numero, citation(regle).c_str(), borne);
+        return formate(msgRLESurfaceHorsLimites, numero, cite(regle, citationMotif).c_str(), borne);
     }
     surface = {plan ? GenreSurface::Plan : GenreSurface::Tore, static_cast<std::int32_t>(l),
                static_cast<std::int32_t>(h)};
@@ -263,23 +216,23 @@ std::string lisSurface(std::string_view regle, std::string_view texte, std::int3
 }
 
 // Conway's rule, then the surface it may name after a colon.
-std::string lisRegle(std::string_view regle, std::int32_t numero, std::int32_t taille_max,
+std::string lisRegle(std::string_view regle, std::int32_t numero, std::int32_t tailleMax,
                      Surface& surface) {
     const std::size_t deuxPoints = regle.find(':');
     if (!estRegleDeConway(regle.substr(0, deuxPoints))) {
-        return formate(msgRLERegle, numero, citation(regle).c_str());
+        return formate(msgRLERegle, numero, cite(regle, citationMotif).c_str());
     }
     if (deuxPoints == std::string_view::npos) {
         return {};
     }
-    return lisSurface(regle, regle.substr(deuxPoints + 1), numero, taille_max, surface);
+    return lisSurface(regle, regle.substr(deuxPoints + 1), numero, tailleMax, surface);
 }
 
 // Reads the fields `x = W` and `y = H`, which open the header, and `rule = R` when it is there,
 // into the pattern's size and surface; other fields are left to the editors that wrote them. A side
 // of 0 is measured later from the cells. The result is the reason for refusing the header, empty
 // when it was read.
-std::string lisEnTete(std::string_view ligne, std::int32_t numero, std::int32_t taille_max,
+std::string lisEnTete(std::string_view ligne, std::int32_t numero, std::int32_t tailleMax,
                       Motif& motif) {
     const auto champs = champsEnTete(ligne);
     if (!champs || champs->size() < 2 || (*champs)[0].cle != "x" || (*champs)[1].cle != "y" ||
@@ -288,12 +241,12 @@ std::string lisEnTete(std::string_view ligne, std::int32_t numero, std::int32_t 
     }
     const std::string_view largeur = (*champs)[0].valeur, hauteur = (*champs)[1].valeur;
     const std::int64_t l = compteBorne(largeur), h = compteBorne(hauteur);
-    if (l > taille_max || h > taille_max) {
-        return formate(msgRLETailleHorsLimites, numero, citation(largeur).c_str(),
-                       citation(hauteur).c_str(), taille_max);
+    if (l > tailleMax || h > tailleMax) {
+        return formate(msgRLETailleHorsLimites, numero, cite(largeur, citationMotif).c_str(),
+                       cite(hauteur, citationMotif).c_str(), tailleMax);
     }
     const std::string_view regle = valeurDuChamp(*champs, "rule").value_or("B3/S23");
-    if (std::string erreur = lisRegle(regle, numero, taille_max, motif.surface); !erreur.empty()) {
+    if (std::string erreur = lisRegle(regle, numero, tailleMax, motif.surface); !erreur.empty()) {
         return erreur;
     }
     motif.largeur = static_cast<std::int32_t>(l);
@@ -302,7 +255,7 @@ std::string lisEnTete(std::string_view ligne, std::int32_t numero, std::int32_t 
 }
 
 // Where the RLE cells go, the position of the next run (row `y` from the top), and how far they
-// may go: the header's sides, or `taille_max` for a side that the header leaves at 0, which is
+// may go: the header's sides, or `tailleMax` for a side that the header leaves at 0, which is
 // then measured from the live cells.
 struct CurseurRLE {
     std::int64_t x = 0;
@@ -313,12 +266,12 @@ struct CurseurRLE {
     bool hauteurMesuree = false;
 };
 
-CurseurRLE curseurPour(const Motif& motif, std::int32_t taille_max) {
+CurseurRLE curseurPour(const Motif& motif, std::int32_t tailleMax) {
     CurseurRLE curseur;
     curseur.largeurMesuree = motif.largeur == 0;
     curseur.hauteurMesuree = motif.hauteur == 0;
-    curseur.largeur = curseur.largeurMesuree ? taille_max : motif.largeur;
-    curseur.hauteur = curseur.hauteurMesuree ? taille_max : motif.hauteur;
+    curseur.largeur = curseur.largeurMesuree ? tailleMax : motif.largeur;
+    curseur.hauteur = curseur.hauteurMesuree ? tailleMax : motif.hauteur;
     return curseur;
 }
 
@@ -388,28 +341,28 @@ void ajouteChiffre(CompteRLE& compte, char chiffre) {
 std::string lisRuns(std::string_view ligne, std::int32_t numero, CompteRLE& compte,
                     CurseurRLE& curseur, Motif& motif, bool& fin) {
     compte.suiviDeBlanc = false;
-    bool debut_de_ligne = true;
+    bool debutDeLigne = true;
     for (std::size_t i = 0; i < ligne.size(); ++i) {
         const char c = ligne[i];
         if (estBlanc(c)) {
-            compte.suiviDeBlanc = compte.present && !debut_de_ligne;
+            compte.suiviDeBlanc = compte.present && !debutDeLigne;
             continue;
         }
-        debut_de_ligne = false;
+        debutDeLigne = false;
         if (estChiffre(c) && !compte.suiviDeBlanc) {
             ajouteChiffre(compte, c);
             continue;
         }
         const bool symbole = c == '$' || c == '!' || estLettre(c);
         if (compte.present && (compte.suiviDeBlanc || !symbole)) {
-            return formate(msgRLECompteSeul, numero, citation(compte.chiffres).c_str());
+            return formate(msgRLECompteSeul, numero, cite(compte.chiffres, citationMotif).c_str());
         }
         if (!symbole) {
             return caractereInattendu(numero, ligne, i);
         }
         const std::int64_t n = compte.present ? compte.valeur : 1;
         if (n == 0) {
-            return formate(msgRLECompteNul, numero, citation(compte.chiffres).c_str());
+            return formate(msgRLECompteNul, numero, cite(compte.chiffres, citationMotif).c_str());
         }
         compte = {};
         if (c == '!') {
@@ -453,18 +406,18 @@ struct RangeesTexte {
     std::int64_t blanchesEnAttente = 0;
 };
 
-std::string lisRangeeTexte(std::string_view rangee, std::int32_t numero, std::int32_t taille_max,
+std::string lisRangeeTexte(std::string_view rangee, std::int32_t numero, std::int32_t tailleMax,
                            RangeesTexte& rangees, Motif& motif) {
     if (rangee.empty()) {
         ++rangees.blanchesEnAttente;
         return {};
     }
     const std::int64_t y = rangees.lues + rangees.blanchesEnAttente;
-    if (y >= taille_max) {
-        return formate(msgTexteTropDeRangees, numero, taille_max);
+    if (y >= tailleMax) {
+        return formate(msgTexteTropDeRangees, numero, tailleMax);
     }
-    if (rangee.size() > static_cast<std::size_t>(taille_max)) {
-        return formate(msgTexteRangeeTropLongue, numero, taille_max);
+    if (rangee.size() > static_cast<std::size_t>(tailleMax)) {
+        return formate(msgTexteRangeeTropLongue, numero, tailleMax);
     }
     for (std::size_t x = 0; x < rangee.size(); ++x) {
         if (rangee[x] == 'O' || rangee[x] == '*') {
@@ -487,7 +440,7 @@ struct Point {
 };
 
 // The cells of a Life file and their bounding box, from `haut` (top left) to `bas` (bottom
-// right), which is never let grow beyond `taille_max` on either axis. Each cell is kept as its
+// right), which is never let grow beyond `tailleMax` on either axis. Each cell is kept as its
 // offset from the first one, which that bound keeps within 32 bits, so that a cell costs no
 // more than in the finished pattern.
 struct CellulesLife {
@@ -520,7 +473,7 @@ std::int32_t decalage(std::int64_t depuis, std::int64_t vers) {
 }
 
 std::string ajouteCellule(CellulesLife& cellules, Point point, std::int32_t numero,
-                          std::int32_t taille_max) {
+                          std::int32_t tailleMax) {
     Point haut = point, bas = point;
     if (cellules.cellules.empty()) {
         cellules.premiere = point;
@@ -528,10 +481,10 @@ std::string ajouteCellule(CellulesLife& cellules, Point point, std::int32_t nume
         haut = {std::min(cellules.haut.x, point.x), std::min(cellules.haut.y, point.y)};
         bas = {std::max(cellules.bas.x, point.x), std::max(cellules.bas.y, point.y)};
     }
-    const auto borne = static_cast<std::uint64_t>(std::max(taille_max, 0));
+    const auto borne = static_cast<std::uint64_t>(std::max(tailleMax, 0));
     if (ecart(bas.x, haut.x) >= borne || ecart(bas.y, haut.y) >= borne) {
         return formate(msgLifeTropEtendu, numero, static_cast<long long>(point.x),
-                       static_cast<long long>(point.y), taille_max, taille_max);
+                       static_cast<long long>(point.y), tailleMax, tailleMax);
     }
     cellules.haut = haut;
     cellules.bas = bas;
@@ -564,19 +517,12 @@ Motif motifDesCellules(FormatMotif format, CellulesLife&& cellules) {
     return motif;
 }
 
-std::string lisEnTeteLife(std::string_view& reste, std::int32_t& numero, const char* en_tete) {
+std::string lisEnTeteLife(std::string_view& reste, std::int32_t& numero, const char* enTete) {
     std::string_view ligne;
     if (!premiereLignePleine(reste, numero, ligne)) {
-        return formate(msgLifeSansEnTete, numero + 1, en_tete);
+        return formate(msgLifeSansEnTete, numero + 1, enTete);
     }
-    return ligne == en_tete ? std::string{} : formate(msgLifeSansEnTete, numero, en_tete);
-}
-
-std::string_view prendJeton(std::string_view& texte) {
-    sauteBlancs(texte);
-    const std::string_view jeton(texte.begin(), std::find_if(texte.begin(), texte.end(), estBlanc));
-    texte.remove_prefix(jeton.size());
-    return jeton;
+    return ligne == enTete ? std::string{} : formate(msgLifeSansEnTete, numero, enTete);
 }
 
 // Reads `texte` as two signed decimal integers separated by blanks, and nothing else. The
@@ -589,15 +535,15 @@ std::string lisCoordonnees(std::string_view texte, std::string_view ligne, const
         const std::string_view jeton = prendJeton(texte);
         const auto [fin, code] = std::from_chars(jeton.begin(), jeton.end(), valeur);
         if (jeton.empty() || fin != jeton.end()) {
-            return formate(malforme, numero, citation(ligne).c_str());
+            return formate(malforme, numero, cite(ligne, citationMotif).c_str());
         }
         if (code != std::errc{}) {
-            return formate(msgLifeCoordonneeTropGrande, numero, citation(jeton).c_str());
+            return formate(msgLifeCoordonneeTropGrande, numero, cite(jeton, citationMotif).c_str());
         }
     }
     sauteBlancs(texte);
     if (!texte.empty()) {
-        return formate(malforme, numero, citation(ligne).c_str());
+        return formate(malforme, numero, cite(ligne, citationMotif).c_str());
     }
     point = {valeurs[0], valeurs[1]};
     return {};
@@ -611,8 +557,9 @@ std::string lisLigneDieseLife(std::string_view ligne, std::int32_t numero) {
     }
     std::string_view regle = ligne.substr(2);
     sauteBlancs(regle);
-    return estRegleDeConway(regle) ? std::string{}
-                                   : formate(msgRLERegle, numero, citation(regle).c_str());
+    return estRegleDeConway(regle)
+               ? std::string{}
+               : formate(msgRLERegle, numero, cite(regle, citationMotif).c_str());
 }
 
 // A Life 1.05 block: the position that its `#P x y` line gives its top-left cell, and the row
@@ -622,10 +569,10 @@ struct BlocLife105 {
     std::int64_t rangee = 0;
 };
 
-std::string lisRangeeLife105(std::string_view rangee, std::int32_t numero, std::int32_t taille_max,
+std::string lisRangeeLife105(std::string_view rangee, std::int32_t numero, std::int32_t tailleMax,
                              BlocLife105& bloc, CellulesLife& cellules) {
-    if (rangee.size() > static_cast<std::size_t>(std::max(taille_max, 0))) {
-        return formate(msgTexteRangeeTropLongue, numero, taille_max);
+    if (rangee.size() > static_cast<std::size_t>(std::max(tailleMax, 0))) {
+        return formate(msgTexteRangeeTropLongue, numero, tailleMax);
     }
     for (std::size_t i = 0; i < rangee.size(); ++i) {
         if (rangee[i] == '.') {
@@ -639,7 +586,7 @@ std::string lisRangeeLife105(std::string_view rangee, std::int32_t numero, std::
             !decale(bloc.coin.y, bloc.rangee, point.y)) {
             return formate(msgLifeRangeeHorsLimites, numero);
         }
-        if (std::string erreur = ajouteCellule(cellules, point, numero, taille_max);
+        if (std::string erreur = ajouteCellule(cellules, point, numero, tailleMax);
             !erreur.empty()) {
             return erreur;
         }
@@ -648,7 +595,7 @@ std::string lisRangeeLife105(std::string_view rangee, std::int32_t numero, std::
     return {};
 }
 
-std::string lisLigneLife105(std::string_view ligne, std::int32_t numero, std::int32_t taille_max,
+std::string lisLigneLife105(std::string_view ligne, std::int32_t numero, std::int32_t tailleMax,
                             BlocLife105& bloc, CellulesLife& cellules) {
     if (ligne.starts_with("#P")) {
         bloc.rangee = 0;
@@ -657,10 +604,10 @@ std::string lisLigneLife105(std::string_view ligne, std::int32_t numero, std::in
     if (ligne.starts_with('#')) {
         return lisLigneDieseLife(ligne, numero);
     }
-    return lisRangeeLife105(ligne, numero, taille_max, bloc, cellules);
+    return lisRangeeLife105(ligne, numero, tailleMax, bloc, cellules);
 }
 
-std::string lisLigneLife106(std::string_view ligne, std::int32_t numero, std::int32_t taille_max,
+std::string lisLigneLife106(std::string_view ligne, std::int32_t numero, std::int32_t tailleMax,
                             CellulesLife& cellules) {
     sauteBlancs(ligne);
     if (ligne.empty()) {
@@ -674,17 +621,17 @@ std::string lisLigneLife106(std::string_view ligne, std::int32_t numero, std::in
         !erreur.empty()) {
         return erreur;
     }
-    return ajouteCellule(cellules, point, numero, taille_max);
+    return ajouteCellule(cellules, point, numero, tailleMax);
 }
 
 // What both Life formats share: the header line, then every line, without its final blanks,
 // handed to `lisLigne`, which adds its cells; the first fault ends the reading.
 template <typename LisLigne>
-LectureMotif lisFichierLife(std::string_view texte, const char* en_tete, FormatMotif format,
+LectureMotif lisFichierLife(std::string_view texte, const char* enTete, FormatMotif format,
                             LisLigne lisLigne) {
     std::string_view reste = texte, ligne;
     std::int32_t numero = 0;
-    if (std::string erreur = lisEnTeteLife(reste, numero, en_tete); !erreur.empty()) {
+    if (std::string erreur = lisEnTeteLife(reste, numero, enTete); !erreur.empty()) {
         return refus(std::move(erreur));
     }
     CellulesLife cellules;
@@ -746,8 +693,7 @@ std::string precisionSurface(const Surface& surface) {
 
 GenreFichier genreFichier(std::string_view contenu) {
     std::string_view reste = contenu;
-    sauteBlancs(reste);
-    const std::string_view jeton(reste.begin(), std::find_if(reste.begin(), reste.end(), estBlanc));
+    const std::string_view jeton = prendJeton(reste);
     if (jeton.empty() || estEcritCommeEntier(jeton)) {
         return GenreFichier::Niveau;
     }
@@ -764,31 +710,23 @@ GenreFichier genreFichier(std::string_view contenu) {
     return GenreFichier::MotifTexteBrut;
 }
 
-std::optional<GenreFichier> genreDuFichier(const char* chemin) {
-    const LectureFichier lecture = lisFichierEntier(chemin);
-    if (!lecture.contenu) {
-        return std::nullopt;
-    }
-    return genreFichier(*lecture.contenu);
-}
-
-LectureMotif lisMotifRLE(std::string_view texte, std::int32_t taille_max) {
+LectureMotif lisMotifRLE(std::string_view texte, std::int32_t tailleMax) {
     Motif motif{FormatMotif::RLE, 0, 0, {}};
     std::string_view reste = texte, ligne;
     std::int32_t numero = 0;
-    bool en_tete = false;
-    while (!en_tete && ligneSuivante(reste, ligne)) {
+    bool enTete = false;
+    while (!enTete && ligneSuivante(reste, ligne)) {
         ++numero;
-        en_tete = !estCommentaireRLE(ligne);
+        enTete = !estCommentaireRLE(ligne);
     }
-    if (!en_tete) {
+    if (!enTete) {
         return refus(formate(msgRLESansEnTete, numero + 1));
     }
-    if (std::string erreur = lisEnTete(ligne, numero, taille_max, motif); !erreur.empty()) {
+    if (std::string erreur = lisEnTete(ligne, numero, tailleMax, motif); !erreur.empty()) {
         return refus(std::move(erreur));
     }
-    const std::int32_t numero_en_tete = numero;
-    CurseurRLE curseur = curseurPour(motif, taille_max);
+    const std::int32_t numeroEnTete = numero;
+    CurseurRLE curseur = curseurPour(motif, tailleMax);
     CompteRLE compte;
     bool fin = false;
     while (!fin && ligneSuivante(reste, ligne)) {
@@ -802,13 +740,13 @@ LectureMotif lisMotifRLE(std::string_view texte, std::int32_t taille_max) {
         return refus(formate(msgRLESansFin, numero));
     }
     mesureLesCotesLaisses(curseur, motif);
-    if (std::string erreur = refusHorsSurface(motif, numero_en_tete); !erreur.empty()) {
+    if (std::string erreur = refusHorsSurface(motif, numeroEnTete); !erreur.empty()) {
         return refus(std::move(erreur));
     }
     return {std::move(motif), {}};
 }
 
-LectureMotif lisMotifTexteBrut(std::string_view texte, std::int32_t taille_max) {
+LectureMotif lisMotifTexteBrut(std::string_view texte, std::int32_t tailleMax) {
     Motif motif{FormatMotif::TexteBrut, 0, 0, {}};
     RangeesTexte rangees;
     std::string_view reste = texte, ligne;
@@ -819,7 +757,7 @@ LectureMotif lisMotifTexteBrut(std::string_view texte, std::int32_t taille_max) 
             continue;
         }
         if (std::string erreur =
-                lisRangeeTexte(sansBlancsFinaux(ligne), numero, taille_max, rangees, motif);
+                lisRangeeTexte(sansBlancsFinaux(ligne), numero, tailleMax, rangees, motif);
             !erreur.empty()) {
             return refus(std::move(erreur));
         }
@@ -830,52 +768,52 @@ LectureMotif lisMotifTexteBrut(std::string_view texte, std::int32_t taille_max) 
     return {std::move(motif), {}};
 }
 
-LectureMotif lisMotifLife105(std::string_view texte, std::int32_t taille_max) {
+LectureMotif lisMotifLife105(std::string_view texte, std::int32_t tailleMax) {
     BlocLife105 bloc;
     return lisFichierLife(
         texte, enTeteLife105, FormatMotif::Life105,
-        [&bloc, taille_max](std::string_view ligne, std::int32_t numero, CellulesLife& cellules) {
-            return lisLigneLife105(ligne, numero, taille_max, bloc, cellules);
+        [&bloc, tailleMax](std::string_view ligne, std::int32_t numero, CellulesLife& cellules) {
+            return lisLigneLife105(ligne, numero, tailleMax, bloc, cellules);
         });
 }
 
-LectureMotif lisMotifLife106(std::string_view texte, std::int32_t taille_max) {
+LectureMotif lisMotifLife106(std::string_view texte, std::int32_t tailleMax) {
     return lisFichierLife(
         texte, enTeteLife106, FormatMotif::Life106,
-        [taille_max](std::string_view ligne, std::int32_t numero, CellulesLife& cellules) {
-            return lisLigneLife106(ligne, numero, taille_max, cellules);
+        [tailleMax](std::string_view ligne, std::int32_t numero, CellulesLife& cellules) {
+            return lisLigneLife106(ligne, numero, tailleMax, cellules);
         });
 }
 
-LectureMotif lisMotif(std::string_view texte, std::int32_t taille_max) {
+LectureMotif lisMotif(std::string_view texte, std::int32_t tailleMax) {
     switch (formatAnnonce(texte)) {
     case FormatMotif::RLE:
-        return lisMotifRLE(texte, taille_max);
+        return lisMotifRLE(texte, tailleMax);
     case FormatMotif::Life105:
-        return lisMotifLife105(texte, taille_max);
+        return lisMotifLife105(texte, tailleMax);
     case FormatMotif::Life106:
-        return lisMotifLife106(texte, taille_max);
+        return lisMotifLife106(texte, tailleMax);
     case FormatMotif::TexteBrut:
         break;
     }
-    return lisMotifTexteBrut(texte, taille_max);
+    return lisMotifTexteBrut(texte, tailleMax);
 }
 
 LectureMotif lisMotifDuFichier(std::string_view contenu, const char* chemin,
-                               std::int32_t taille_max) {
-    LectureMotif lecture = lisMotif(contenu, taille_max);
+                               std::int32_t tailleMax) {
+    LectureMotif lecture = lisMotif(contenu, tailleMax);
     if (!lecture.motif) {
         lecture.erreur = formate(msgMotifRefuse, chemin, lecture.erreur.c_str());
     }
     return lecture;
 }
 
-LectureMotif chargeMotif(const char* chemin, std::int32_t taille_max) {
+LectureMotif chargeMotif(const char* chemin, std::int32_t tailleMax) {
     LectureFichier fichier = lisFichierEntier(chemin);
     if (!fichier.contenu) {
         return refus(std::move(fichier.erreur));
     }
-    return lisMotifDuFichier(*fichier.contenu, chemin, taille_max);
+    return lisMotifDuFichier(*fichier.contenu, chemin, tailleMax);
 }
 
 std::string placeMotif(std::int32_t** monde, std::int32_t taille, const Motif& motif) {
@@ -895,9 +833,9 @@ std::string placeMotif(std::int32_t** monde, std::int32_t taille, const Motif& m
 
 std::int32_t tailleMondePourMotif(const Motif& motif) {
     if (motif.surface.genre == GenreSurface::Plan) {
-        return std::max(taille_initiale, std::max(motif.surface.largeur, motif.surface.hauteur));
+        return std::max(tailleInitiale, std::max(motif.surface.largeur, motif.surface.hauteur));
     }
-    return std::max(taille_initiale, std::max(motif.largeur, motif.hauteur) + 2 * margeMotif);
+    return std::max(tailleInitiale, std::max(motif.largeur, motif.hauteur) + 2 * margeMotif);
 }
 
 std::string messageMotifCharge(const Motif& motif) {

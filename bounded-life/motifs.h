@@ -54,29 +54,26 @@ struct LectureMotif {
 // `x`; anything else is read as plain text.
 GenreFichier genreFichier(std::string_view contenu);
 
-// The same judgement on a whole file, read once; empty when the file cannot be read.
-std::optional<GenreFichier> genreDuFichier(const char* chemin);
-
-// Parsers of text already in memory. A width or height above `taille_max` is refused before
+// Parsers of text already in memory. A width or height above `tailleMax` is refused before
 // anything is stored. `erreur` is then one line without its line feed, starting with the
 // number of the faulty line ("ligne 3 : ...").
 // An RLE header may leave a side at 0 for the reader to measure from the cells.
-LectureMotif lisMotifRLE(std::string_view texte, std::int32_t taille_max);
-LectureMotif lisMotifTexteBrut(std::string_view texte, std::int32_t taille_max);
+LectureMotif lisMotifRLE(std::string_view texte, std::int32_t tailleMax);
+LectureMotif lisMotifTexteBrut(std::string_view texte, std::int32_t tailleMax);
 // The two Life formats place cells at coordinates of any sign; the pattern is the bounding box
 // of its live cells.
-LectureMotif lisMotifLife105(std::string_view texte, std::int32_t taille_max);
-LectureMotif lisMotifLife106(std::string_view texte, std::int32_t taille_max);
+LectureMotif lisMotifLife105(std::string_view texte, std::int32_t tailleMax);
+LectureMotif lisMotifLife106(std::string_view texte, std::int32_t tailleMax);
 // The parser of the format that the text's first lines announce, as genreFichier judges it.
-LectureMotif lisMotif(std::string_view texte, std::int32_t taille_max);
+LectureMotif lisMotif(std::string_view texte, std::int32_t tailleMax);
 
 // Parses the text of the pattern file `chemin`, already in memory. `erreur` is then a whole line
 // for standard error, line feed included, naming the file.
 LectureMotif lisMotifDuFichier(std::string_view contenu, const char* chemin,
-                               std::int32_t taille_max);
+                               std::int32_t tailleMax);
 // Reads the pattern file `chemin` whole, then parses it as lisMotifDuFichier does; a file that
 // cannot be read gets the same line as any file named on the command line.
-LectureMotif chargeMotif(const char* chemin, std::int32_t taille_max);
+LectureMotif chargeMotif(const char* chemin, std::int32_t tailleMax);
 
 // Clears the world of side `taille` (`monde[x][y]`), then writes the pattern's live cells as 1
 // with its top-left corner at ((taille - largeur) / 2, (taille - hauteur) / 2). A pattern

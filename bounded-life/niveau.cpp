@@ -6,11 +6,11 @@
 
 #include "fichier.h"
 #include "formate.h"
+#include "lecture_texte.h"
 #include "messages.h"
 #include "monde.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -36,70 +36,15 @@ bool estEcritCommeEntier(std::string_view texte) {
            std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A token is quoted no longer than any 32-bit integer, with ASCII dots after one cut short, and
+// bytes above ASCII as they are: the messages the README shows for a level.
+constexpr RegleDeCitation citationNiveau = {longueurEntier32Max, "...", false};
+
 std::string jetonLisible(std::string_view texte) {
-    std::string lisible;
-    for (std::size_t i = 0; i < texte.size() && i < longueurEntier32Max; ++i) {
-        const auto octet = static_cast<unsigned char>(texte[i]);
-        if (octet < 0x20 || octet == 0x7F) {
-            char echappe[5];
-            std::snprintf(echappe, sizeof echappe, "\\x%02X", octet);
-            lisible += echappe;
-        } else {
-            lisible.push_back(texte[i]);
-        }
-    }
-    if (texte.size() > longueurEntier32Max)
-        lisible += "...";
-    return lisible;
+    return cite(texte, citationNiveau);
 }
 
 namespace {
-
-bool estBlanc(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-// The text still to read and the position of its next character, for messages that point into
-// it. The counters are 64 bits wide, more than any text in memory can have lines.
-struct Lecteur {
-    std::string_view reste;
-    std::int64_t ligne = 1;
-    std::int64_t colonne = 1;
-
-    void avance(std::size_t octets) {
-        for (const char c : reste.substr(0, octets)) {
-            if (c == '\n') {
-                ++ligne;
-                colonne = 1;
-            } else {
-                ++colonne;
-            }
-        }
-        reste.remove_prefix(std::min(octets, reste.size()));
-    }
-};
-
-struct Jeton {
-    std::string_view texte;
-    std::int64_t ligne = 0;
-    std::int64_t colonne = 0;
-};
-
-// Takes the next run of non-space characters, cut one character past the longest 32-bit
-// integer; false at the end of the text.
-bool lisJeton(Lecteur& lecteur, Jeton& jeton) {
-    const auto blancs = std::find_if_not(lecteur.reste.begin(), lecteur.reste.end(), estBlanc);
-    lecteur.avance(static_cast<std::size_t>(blancs - lecteur.reste.begin()));
-    if (lecteur.reste.empty())
-        return false;
-    const std::string_view debut = lecteur.reste.substr(0, longueurEntier32Max + 1);
-    const auto fin = std::find_if(debut.begin(), debut.end(), estBlanc);
-    jeton.texte = debut.substr(0, static_cast<std::size_t>(fin - debut.begin()));
-    jeton.ligne = lecteur.ligne;
-    jeton.colonne = lecteur.colonne;
-    lecteur.avance(jeton.texte.size());
-    return true;
-}
 
 // Where the next value goes: row `ligne` is -1 until the declared side has been accepted.
 struct Position {
@@ -129,7 +74,7 @@ void chargeNiveau(std::string_view contenu, const char* nom_fichier, std::int32_
     Lecteur lecteur{contenu};
     Position position;
     Jeton jeton;
-    while (lisJeton(lecteur, jeton)) {
+    while (lisJeton(lecteur, jeton, longueurEntier32Max + 1)) {
         std::int32_t valeur = 0;
         if (!lisEntier32(jeton.texte, valeur)) {
             signaleJeton(nom_fichier, jeton);
@@ -162,5 +107,5 @@ void chargeNiveauFichier(const char* nom_fichier, std::int32_t** monde, std::int
 std::string_view tailleDeclaree(std::string_view contenu) {
     Lecteur lecteur{contenu};
     Jeton jeton;
-    return lisJeton(lecteur, jeton) ? jeton.texte : std::string_view();
+    return lisJeton(lecteur, jeton, longueurEntier32Max + 1) ? jeton.texte : std::string_view();
 }

@@ -31,21 +31,20 @@ std::vector<Position> chercheValeursInconnues(std::int32_t** monde) {
 // What the kept list was found in. Only the event loop's thread touches these.
 static std::int32_t** mondeCherche = nullptr;
 static int tailleCherchee = 0;
-static bool listeAJour = false;
+static bool listeFaite = false;
+static std::uint64_t changementsCherches = 0;
 static std::vector<Position> listeGardee;
 
 const std::vector<Position>& valeursInconnues(std::int32_t** monde) {
-    if (!listeAJour || monde != mondeCherche || taille_monde_delimitee != tailleCherchee) {
+    if (!listeFaite || changementsDesCellules() != changementsCherches || monde != mondeCherche ||
+        taille_monde_delimitee != tailleCherchee) {
         listeGardee = chercheValeursInconnues(monde);
         mondeCherche = monde;
         tailleCherchee = taille_monde_delimitee;
-        listeAJour = true;
+        changementsCherches = changementsDesCellules();
+        listeFaite = true;
     }
     return listeGardee;
-}
-
-void mondeModifie() {
-    listeAJour = false;
 }
 
 void signaleValeursInconnues(const std::vector<Position>& inconnues) {

@@ -16,14 +16,10 @@ struct Position {
 // from the top.
 std::vector<Position> chercheValeursInconnues(std::int32_t** monde);
 
-// The same list, searched again only when mondeModifie was called since the last search, or
-// for another grid pointer or another side. The event handler calls mondeModifie after each
-// operation that changes the world; whoever else sets cells of a grid between two redraws
-// calls it too.
+// The same list, searched again only when the cells have changed since the last search (the
+// core's count, changementsDesCellules in monde.h, has moved), or for another grid pointer or
+// another side.
 const std::vector<Position>& valeursInconnues(std::int32_t** monde);
-
-// Says that the world's cells may have changed (a generation, a clear, a toggle).
-void mondeModifie();
 
 // Writes the report line of each listed cell, in the list's order.
 void signaleValeursInconnues(const std::vector<Position>& inconnues);

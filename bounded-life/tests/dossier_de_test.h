@@ -1,5 +1,5 @@
-// A fixture for tests that write files of their own: each test gets a fresh folder, removed
-// with everything in it when the test ends.
+// Where the tests find files: the repository's examples, and, for tests that write files of
+// their own, a fresh folder per test, removed with everything in it when the test ends.
 #pragma once
 
 #include "scratch_files.h"
@@ -8,6 +8,11 @@
 
 #include <filesystem>
 #include <string>
+
+// The example file `nom` (the build gives every test the examples folder).
+inline std::string cheminExemple(const std::string& nom) {
+    return std::string(GOL_EXAMPLES_DIR) + "/" + nom;
+}
 
 class DossierDeTest : public ::testing::Test {
   protected:

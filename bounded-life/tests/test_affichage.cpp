@@ -5,6 +5,7 @@
 #include "grille_de_test.h"
 #include "image_attendue.h"
 #include "messages.h"
+#include "surface_de_test.h"
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
 
@@ -32,25 +33,21 @@ class Ecran : public ::testing::Test {
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
     }
     void ferme() {
-        libereTextureTuiles();
-        if (renderer != nullptr)
-            SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+        fermeFenetreDeTest();
         if (surface != nullptr)
             SDL_FreeSurface(surface);
         surface = nullptr;
-        width = 600;
-        height = 700;
     }
     void TearDown() override { ferme(); }
 
     std::uint32_t pixel(int x, int y) const { return pixelDeSurface(surface, x, y); }
 
     // Compares every pixel with a frame of cells `largeur` x `hauteur` whose tiles have the
-    // colours of `tuiles`; returns a description of the first pixel that differs, or nothing.
+    // colours of `tuiles` (' ' takes the colour of the tile before it, as the ground does for the
+    // very first); returns a description of the first pixel that differs, or nothing.
     std::string compare(const Lignes& tuiles, int largeur, int hauteur) const {
         return compareImage([this](int x, int y) { return pixel(x, y); }, surface->w, surface->h,
-                            tuiles, largeur, hauteur);
+                            imageAttendue(tuiles, largeur, hauteur));
     }
 
     // Every byte of every pixel, alpha included.
@@ -73,7 +70,7 @@ class Ecran : public ::testing::Test {
 
 const Lignes planeur = {".O...", "..O..", "OOO..", ".....", "....."};
 
-TEST_F(Ecran, DrawsTilesWithGridLinesAtTheWindowSize) {
+TEST_F(Ecran, DessineLesTuilesEtLesLignesALaTailleDeLaFenetre) {
     struct Cas {
         const char* nom;
         int fenetreL, fenetreH;
@@ -103,7 +100,7 @@ TEST_F(Ecran, DrawsTilesWithGridLinesAtTheWindowSize) {
 }
 
 // Cells of two pixels or less would give tiles of no width or a negative one.
-TEST_F(Ecran, DrawsOnlyGroundWhenCellsAreTooSmallForTiles) {
+TEST_F(Ecran, NeDessineQueLeFondQuandLesCasesSontTropPetites) {
     const int tailles[][2] = {{40, 700}, {600, 40}, {20, 20}, {19, 700}, {0, 0}};
     for (const auto& t : tailles) {
         SCOPED_TRACE(::testing::Message() << t[0] << "x" << t[1]);
@@ -116,14 +113,14 @@ TEST_F(Ecran, DrawsOnlyGroundWhenCellsAreTooSmallForTiles) {
         afficherEcran(monde);
         for (int y = 0; y < surface->h; ++y)
             for (int x = 0; x < surface->w; ++x)
-                ASSERT_EQ(pixel(x, y), rgb(couleurFond)) << "at " << x << ", " << y;
+                ASSERT_EQ(pixel(x, y), couleurFondAttendue) << "at " << x << ", " << y;
         ferme();
     }
 }
 
 // Drawing goes column by column, so a cell that is neither 0 nor 1 takes the colour of the cell
 // above it, or of the bottom of the previous column, or the ground's for the very first cell.
-TEST_F(Ecran, ReportsOtherValuesInDrawingOrderAndReusesTheColourBefore) {
+TEST_F(Ecran, SignaleLesAutresValeursDansLOrdreDuDessinEtReprendLaCouleurDAvant) {
     ouvre(300, 300);
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, {"...", "O..", "..."});
@@ -144,7 +141,7 @@ TEST_F(Ecran, ReportsOtherValuesInDrawingOrderAndReusesTheColourBefore) {
 
 // The tiles painted into a texture and the tiles filled one rectangle at a time must give the
 // very same bytes, and the frame worked out pixel by pixel.
-TEST_F(Ecran, TextureAndFilledRectanglesDrawTheSameFrame) {
+TEST_F(Ecran, LaTextureEtLesRectanglesDessinentLaMemeImage) {
     struct Cas {
         const char* nom;
         int fenetreL, fenetreH;
@@ -186,7 +183,7 @@ TEST_F(Ecran, TextureAndFilledRectanglesDrawTheSameFrame) {
 
 // Cells that are neither dead nor live take the colour of the tile drawn before them, down a
 // column and from the bottom of one column to the top of the next, on both paths.
-TEST_F(Ecran, TextureGivesOtherValuesTheColourOfTheTileBefore) {
+TEST_F(Ecran, LaTextureDonneAuxAutresValeursLaCouleurDeLaTuileDAvant) {
     ouvre(4 * 7, 4 * 7);
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, {"..O.", "O...", "....", "...O"});
@@ -209,7 +206,7 @@ TEST_F(Ecran, TextureGivesOtherValuesTheColourOfTheTileBefore) {
 }
 
 // A resize makes the texture again at the new size.
-TEST_F(Ecran, FramesFollowTheWindowThroughAResize) {
+TEST_F(Ecran, LesImagesSuiventLaFenetreRedimensionnee) {
     ouvre(800, 700);
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, planeur);
@@ -221,7 +218,7 @@ TEST_F(Ecran, FramesFollowTheWindowThroughAResize) {
     EXPECT_EQ(compare(planeur, 160, 140), "");
 }
 
-TEST(InitSDL2, OpensTheTitledResizableWindowAndReportsAMissingRenderer) {
+TEST(InitSDL2, OuvreLaFenetreTitreeRedimensionnableEtSignaleUnRenduManquant) {
     CaptureStderr();
     initSDL2();
     const std::string erreur = GetCapturedStderr();

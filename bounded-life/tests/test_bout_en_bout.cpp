@@ -3,16 +3,14 @@
 // trace, the exit status and the tiles on screenshots are checked; the command-line refusals,
 // --help and --version are checked on the bare binary.
 #include "desktop.h"
+#include "dossier_de_test.h"
+#include "fenetre_e2e.h"
 #include "grille_de_test.h"
-#include "messages.h"
-#include "monde.h"
-#include "motifs.h"
-#include "niveau.h"
+#include "image_attendue.h"
+#include "regles_de_reference.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,44 +23,40 @@ namespace {
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
+// The window's title and the trace, spelled out as the user reads them.
 const std::string titre = "Jeu de la vie : monde délimité";
-constexpr auto fond = e2e::rgb(0, 16, 158);
-constexpr auto blanc = e2e::rgb(255, 255, 255);
-constexpr auto noir = e2e::rgb(0, 0, 0);
 
-struct Point {
-    int x, y;
+const Lignes planeur = {".O.", "..O", "OOO"};
+const Lignes pulsar = {
+    "..OOO...OOO..", ".............", "O....O.O....O", "O....O.O....O", "O....O.O....O",
+    "..OOO...OOO..", ".............", "..OOO...OOO..", "O....O.O....O", "O....O.O....O",
+    "O....O.O....O", ".............", "..OOO...OOO..",
 };
 
-// What the screen should show: the world, its side and the window size.
-struct Vue {
-    std::int32_t** monde;
-    int n, largeur, hauteur;
+// A level file read plainly, apart from the program's loader: whitespace-separated integers,
+// the side first, then every cell row by row (0 and 1 only in the examples); and the trace the
+// loader writes for it: each number with the row and column of the cell the next one fills, all
+// but the number that completes the grid.
+struct NiveauLu {
+    Lignes monde;
+    std::string trace;
 };
 
-// Checks, for every cell, the centre of its tile and both grid lines beside it; returns a
-// description of the first pixel that differs, or nothing.
-std::string compareEcran(const e2e::Image& image, Point origine, const Vue& vue) {
-    const int cw = vue.largeur / vue.n, ch = vue.hauteur / vue.n;
-    for (int x = 0; x < vue.n; ++x) {
-        for (int y = 0; y < vue.n; ++y) {
-            const Point points[] = {{x * cw + cw / 2 - 1, y * ch + ch / 2 - 1},
-                                    {x * cw + cw - 1, y * ch + ch / 2},
-                                    {x * cw + cw / 2, y * ch + ch - 2}};
-            const std::uint32_t attendus[] = {vue.monde[x][y] == 1 ? noir : blanc, fond, fond};
-            for (int i = 0; i < 3; ++i) {
-                const auto lu = image.at(origine.x + points[i].x, origine.y + points[i].y);
-                if (lu != attendus[i]) {
-                    std::ostringstream texte;
-                    texte << "cell (" << x << ", " << y << ") pixel (" << points[i].x << ", "
-                          << points[i].y << ") is 0x" << std::hex << lu << ", expected 0x"
-                          << attendus[i];
-                    return texte.str();
-                }
-            }
-        }
+NiveauLu litNiveau(const std::string& chemin) {
+    std::ifstream fichier(chemin);
+    int n = 0;
+    fichier >> n;
+    NiveauLu lu{mondeMort(n), std::to_string(n) + " (0, 0)\n"};
+    for (int i = 0; i < n * n; ++i) {
+        int valeur = 0;
+        fichier >> valeur;
+        lu.monde[static_cast<std::size_t>(i / n)][static_cast<std::size_t>(i % n)] =
+            valeur == 1 ? 'O' : '.';
+        if (i + 1 < n * n)
+            lu.trace += std::to_string(valeur) + " (" + std::to_string((i + 1) / n) + ", " +
+                        std::to_string((i + 1) % n) + ")\n";
     }
-    return "";
+    return lu;
 }
 
 // The part of the screen that the window covers.
@@ -76,42 +70,6 @@ e2e::Image fenetreSeule(const e2e::Image& ecran, Point origine, int largeur, int
     return image;
 }
 
-std::size_t occurrences(const std::string& texte, const std::string& motif) {
-    std::size_t n = 0;
-    for (auto i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1))
-        ++n;
-    return n;
-}
-
-bool attendsOccurrences(e2e::Process& p, const std::string& motif, std::size_t nombre) {
-    for (int attente = 0; attente < 10000; attente += 10) {
-        e2e::drain(p);
-        if (occurrences(p.out, motif) >= nombre)
-            return true;
-        e2e::sleepMs(10);
-    }
-    return false;
-}
-
-std::string sansLignes(const std::string& texte, const std::string& ligne) {
-    std::istringstream lignes(texte);
-    std::string resultat;
-    for (std::string l; std::getline(lignes, l);)
-        if (l != ligne)
-            resultat += l + "\n";
-    return resultat;
-}
-
-// `motif`, drawn as rows of '.' and 'O', with its top-left corner at (gauche, haut) in an
-// otherwise dead world of side `n`.
-Lignes placeDans(int n, int gauche, int haut, const Lignes& motif) {
-    Lignes monde(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '.'));
-    for (std::size_t y = 0; y < motif.size(); ++y)
-        monde[static_cast<std::size_t>(haut) + y].replace(static_cast<std::size_t>(gauche),
-                                                          motif[y].size(), motif[y]);
-    return monde;
-}
-
 // Live cells on screen: tiles whose centre is black, for a world of side `n` in a 600 x 700
 // window.
 int tuilesNoires(const e2e::Image& image, Point origine, int n) {
@@ -119,19 +77,12 @@ int tuilesNoires(const e2e::Image& image, Point origine, int n) {
     int noires = 0;
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y)
-            noires +=
-                image.at(origine.x + x * cw + cw / 2 - 1, origine.y + y * ch + ch / 2 - 1) == noir;
+            noires += image.at(origine.x + x * cw + cw / 2 - 1, origine.y + y * ch + ch / 2 - 1) ==
+                      couleurVivanteAttendue;
     return noires;
 }
 
-template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
-    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
-    std::string texte(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
-    return texte;
-}
-
-class BoundedLife : public e2e::DesktopTest {
+class BoutEnBout : public e2e::DesktopTest {
   protected:
     // The renderer may replace the first window by one that suits it, so the window is looked
     // for once the event loop runs, which comes after that.
@@ -140,20 +91,18 @@ class BoundedLife : public e2e::DesktopTest {
         return waitForWindow(titre);
     }
 
-    Point origine(unsigned long fenetre) {
-        auto* d = static_cast<Display*>(xdisplay);
-        int x = 0, y = 0;
-        Window enfant;
-        XTranslateCoordinates(d, fenetre, DefaultRootWindow(d), 0, 0, &x, &y, &enfant);
-        return {x, y};
-    }
+    Point origine(unsigned long fenetre) { return origineFenetre(xdisplay, fenetre); }
 
-    // Waits until the window shows `vue`; the last screenshot is returned for keeping.
-    e2e::Image attendsEcran(unsigned long fenetre, const Vue& vue) {
+    // Waits until the window shows `monde` in cells of `largeur` x `hauteur` pixels; the last
+    // screenshot is returned for keeping.
+    e2e::Image attendsEcran(unsigned long fenetre, const Lignes& monde, int largeur, int hauteur) {
         const Point o = origine(fenetre);
-        auto image =
-            waitForScreen([&](const e2e::Image& i) { return compareEcran(i, o, vue).empty(); });
-        EXPECT_EQ(compareEcran(image, o, vue), "");
+        const ImageAttendue attendue = imageAttendue(monde, largeur, hauteur);
+        const auto compare = [&](const e2e::Image& i) {
+            return compareTuiles(pixelsDeLaFenetre(i, o), attendue);
+        };
+        auto image = waitForScreen([&](const e2e::Image& i) { return compare(i).empty(); });
+        EXPECT_EQ(compare(image), "");
         return image;
     }
 
@@ -164,114 +113,64 @@ class BoundedLife : public e2e::DesktopTest {
     }
 };
 
-TEST_F(BoundedLife, PlaysALevelWithKeysClicksAndAResize) {
+TEST_F(BoutEnBout, JoueUnNiveauAuClavierALaSourisEtRedimensionne) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
-    const std::string niveau = GOL_EXAMPLES_DIR "/gosper-gun.txt";
+    const std::string niveau = cheminExemple("gosper-gun.txt");
     auto& programme = track(e2e::spawn({BOUNDED_LIFE, "40", niveau}, displayName));
     const unsigned long fenetre = attendsFenetre(programme);
     ASSERT_NE(fenetre, 0u) << programme.err;
 
-    // The same level, loaded here, is what the screen must show.
-    Grille grille;
-    std::int32_t** monde = alloueMonde(grille, 40);
-    CaptureStdout();
-    chargeNiveauFichier(niveau.c_str(), monde, 40);
-    const std::string traceNiveau = GetCapturedStdout();
-    ASSERT_EQ(taille_monde_delimitee, 40);
-    attendsEcran(fenetre, {monde, 40, 600, 700});
+    // The level read here plainly is what the screen must show, and the rules written out
+    // plainly give each generation; cells are 15 x 17 pixels.
+    const NiveauLu niveauLu = litNiveau(niveau);
+    Lignes monde = niveauLu.monde;
+    attendsEcran(fenetre, monde, 15, 17);
 
     // The keyboard follows the pointer on a display without a window manager.
     ASSERT_TRUE(xdotool({"mousemove", "--window", std::to_string(fenetre), "300", "690"}));
     ASSERT_TRUE(xdotool({"key", "--delay", "30", "--repeat", "30", "Right"}));
     ASSERT_TRUE(attendsOccurrences(programme, "goo calcul!\n", 30));
     for (int g = 0; g < 30; ++g)
-        reglesEvolutions(monde);
-    keep(fenetreSeule(attendsEcran(fenetre, {monde, 40, 600, 700}), origine(fenetre), 600, 700),
+        monde = generationDeReference(monde);
+    keep(fenetreSeule(attendsEcran(fenetre, monde, 15, 17), origine(fenetre), 600, 700),
          "bounded-life");
 
-    // Cells are 15 x 17 pixels: (45, 40) lies on cell (3, 2).
+    // (45, 40) lies on cell (3, 2).
     ASSERT_TRUE(
         xdotool({"mousemove", "--window", std::to_string(fenetre), "45", "40", "click", "1"}));
     ASSERT_TRUE(e2e::waitForOutput(programme, "Appui :45 40\n"));
-    monde[3][2] = 1 - monde[3][2];
-    attendsEcran(fenetre, {monde, 40, 600, 700});
+    monde[2][3] = monde[2][3] == 'O' ? '.' : 'O';
+    attendsEcran(fenetre, monde, 15, 17);
 
     ASSERT_TRUE(xdotool({"key", "a"}));
     ASSERT_TRUE(e2e::waitForOutput(programme, "une touche est tapee\n"));
 
     ASSERT_TRUE(xdotool({"windowsize", std::to_string(fenetre), "800", "700"}));
     ASSERT_TRUE(e2e::waitForOutput(programme, "Size : 800700\n"));
-    attendsEcran(fenetre, {monde, 40, 800, 700});
+    attendsEcran(fenetre, monde, 20, 17);
 
     ASSERT_TRUE(xdotool({"key", "c"}));
     ASSERT_TRUE(e2e::waitForOutput(programme, "charge niveau.txt...\n"));
-    initMonde(monde);
-    attendsEcran(fenetre, {monde, 40, 800, 700});
+    attendsEcran(fenetre, mondeMort(40), 20, 17);
 
     ferme(programme, fenetre);
-    std::string attendu = traceNiveau;
+    std::string attendu = niveauLu.trace;
     for (int g = 0; g < 30; ++g)
         attendu += "goo calcul!\n";
     attendu += "Appui :45 40\nune touche est tapee\nSize : 800700\ncharge niveau.txt...\n"
                "appui sur la croix\non quitte\n";
-    EXPECT_EQ(sansLignes(programme.out, "window event"), attendu);
+    EXPECT_EQ(sansLignesDeFenetre(programme.out), attendu);
     EXPECT_EQ(programme.err, "");
-}
-
-// Without a level to fill it, the world starts all dead, whatever the command line.
-TEST_F(BoundedLife, StartsOnADeadWorldWithoutALevel) {
-    startDisplay(1000, 800);
-    if (IsSkipped())
-        return;
-    const std::string absent = GOL_EXAMPLES_DIR "/absent.txt";
-    struct Cas {
-        std::vector<std::string> arguments;
-        int n;
-        std::string erreur;
-    };
-    const Cas cas[] = {
-        {{"10"}, 10, ""},
-        {{"10", "a", "b"},
-         20,
-         "bounded-life: plus de deux arguments, aucun n'est lu : '10' 'a' 'b'\n"},
-        {{"30", absent},
-         20,
-         "bounded-life: impossible d'ouvrir '" + absent + "' : fichier ou dossier introuvable\n"},
-    };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.arguments.front() + ", " + std::to_string(c.arguments.size()) +
-                     " argument(s)");
-        std::vector<std::string> argv = {BOUNDED_LIFE};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        auto& programme = track(e2e::spawn(argv, displayName));
-        // A refused file is also shown in a message box, standard error being a pipe here.
-        if (c.arguments.size() == 2) {
-            const unsigned long boite = waitForWindow(titreBoiteRefus);
-            ASSERT_NE(boite, 0u) << "no message box";
-            closeWindow(boite);
-        }
-        const unsigned long fenetre = attendsFenetre(programme);
-        ASSERT_NE(fenetre, 0u) << programme.err;
-        Grille grille;
-        attendsEcran(fenetre, {alloueMonde(grille, c.n), c.n, 600, 700});
-        ferme(programme, fenetre);
-        EXPECT_EQ(programme.err, c.erreur);
-    }
 }
 
 // A file named alone brings the world: a level its declared side, a pattern the smallest world
 // of at least 20 that holds it with a margin, the pattern in its centre.
-TEST_F(BoundedLife, StartsFromAFileAloneInTheWorldItBrings) {
+TEST_F(BoutEnBout, DemarreDUnFichierSeulDansLeMondeQuIlApporte) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
-    const Lignes pulsar = {
-        "..OOO...OOO..", ".............", "O....O.O....O", "O....O.O....O", "O....O.O....O",
-        "..OOO...OOO..", ".............", "..OOO...OOO..", "O....O.O....O", "O....O.O....O",
-        "O....O.O....O", ".............", "..OOO...OOO..",
-    };
     struct Cas {
         const char* fichier;
         Lignes monde;
@@ -283,18 +182,14 @@ TEST_F(BoundedLife, StartsFromAFileAloneInTheWorldItBrings) {
          "Motif RLE chargé : 13 × 13, 48 cellules vivantes\n", "bounded-life-rle"},
         {"acorn.cells", placeDans(20, 6, 8, {".O.....", "...O...", "OO..OOO"}),
          "Motif texte brut chargé : 7 × 3, 7 cellules vivantes\n", nullptr},
-        {"glider.txt", placeDans(20, 1, 1, {".O.", "..O", "OOO"}), "20 (0, 0)\n0 (0, 1)\n",
-         nullptr},
+        {"glider.txt", placeDans(20, 1, 1, planeur), "20 (0, 0)\n0 (0, 1)\n", nullptr},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier);
-        auto& programme = track(
-            e2e::spawn({BOUNDED_LIFE, GOL_EXAMPLES_DIR "/" + std::string(c.fichier)}, displayName));
+        auto& programme = track(e2e::spawn({BOUNDED_LIFE, cheminExemple(c.fichier)}, displayName));
         const unsigned long fenetre = attendsFenetre(programme);
         ASSERT_NE(fenetre, 0u) << programme.err;
-        Grille grille;
-        const auto image =
-            attendsEcran(fenetre, {mondeDepuisLignes(grille, c.monde), 20, 600, 700});
+        const auto image = attendsEcran(fenetre, c.monde, 30, 35);
         if (c.capture != nullptr)
             keep(fenetreSeule(image, origine(fenetre), 600, 700), c.capture);
         ferme(programme, fenetre);
@@ -305,12 +200,12 @@ TEST_F(BoundedLife, StartsFromAFileAloneInTheWorldItBrings) {
 
 // The gun (36 cells), centred in a 60 x 60 world, has sent its first glider (5 cells) after 30
 // generations and is back in its first phase.
-TEST_F(BoundedLife, GosperGunSendsItsFirstGliderIn30Generations) {
+TEST_F(BoutEnBout, LeCanonDeGosperLanceSonPremierPlaneurEn30Generations) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
     auto& programme =
-        track(e2e::spawn({BOUNDED_LIFE, "60", GOL_EXAMPLES_DIR "/gosper-gun.rle"}, displayName));
+        track(e2e::spawn({BOUNDED_LIFE, "60", cheminExemple("gosper-gun.rle")}, displayName));
     const unsigned long fenetre = attendsFenetre(programme);
     ASSERT_NE(fenetre, 0u) << programme.err;
     const Point o = origine(fenetre);
@@ -345,51 +240,31 @@ const Source sources[] = {
     {"/dev/stdin", R"(f=$1; shift 2; cat "$f" | exec "$0" "$@" /dev/stdin)"},
 };
 
-// The world the file gives, worked out here from the regular file with the program's own
-// loaders, which the tests above check against the screen.
-Lignes mondeAttendu(const std::string& fichier, std::int32_t taille, bool niveau) {
-    Grille grille;
-    std::int32_t** monde = alloueMonde(grille, std::max(taille, 20));
-    taille_monde_delimitee = 20;
-    if (niveau) {
-        CaptureStdout();
-        chargeNiveauFichier(fichier.c_str(), monde, taille);
-        GetCapturedStdout();
-    } else {
-        const LectureMotif lecture = chargeMotif(fichier.c_str(), 4096);
-        EXPECT_TRUE(lecture.motif) << lecture.erreur;
-        EXPECT_EQ(placeMotif(monde, taille, *lecture.motif), "");
-    }
-    taille_monde_delimitee = taille;
-    return lignesDuMonde(monde, taille);
-}
-
 // A file read through a pipe, a FIFO or /dev/stdin is read once, before the window opens, and
 // gives exactly what the regular file gives: the same trace, the same world on screen.
-TEST_F(BoundedLife, AFileFromAPipeAFifoOrStandardInputLoadsAsTheRegularFile) {
+TEST_F(BoutEnBout, UnFichierParTubeFifoOuEntreeStandardSeChargeCommeLeFichierOrdinaire) {
     startDisplay(1000, 800);
     if (IsSkipped())
         return;
-    const std::string exemples = GOL_EXAMPLES_DIR "/";
     struct Forme {
         const char* nom;
         std::vector<std::string> avant;
         std::string fichier;
-        std::int32_t taille;
-        bool niveau;
+        Lignes monde;
     };
     const Forme formes[] = {
-        {"size and level", {"40"}, exemples + "gosper-gun.txt", 40, true},
-        {"level alone", {}, exemples + "glider.txt", 20, true},
-        {"size and pattern", {"30"}, exemples + "glider.rle", 30, false},
-        {"pattern alone", {}, exemples + "pulsar.rle", 20, false},
+        {"size and level",
+         {"40"},
+         cheminExemple("gosper-gun.txt"),
+         litNiveau(cheminExemple("gosper-gun.txt")).monde},
+        {"level alone", {}, cheminExemple("glider.txt"), placeDans(20, 1, 1, planeur)},
+        {"size and pattern", {"30"}, cheminExemple("glider.rle"), placeDans(30, 13, 13, planeur)},
+        {"pattern alone", {}, cheminExemple("pulsar.rle"), placeDans(20, 3, 3, pulsar)},
     };
     const auto dossier = scratch::makeDir("bounded-life-sources");
     ASSERT_FALSE(dossier.empty());
     for (const auto& forme : formes) {
-        const Lignes lignes = mondeAttendu(forme.fichier, forme.taille, forme.niveau);
-        Grille grille;
-        std::int32_t** monde = mondeDepuisLignes(grille, lignes);
+        const int n = static_cast<int>(forme.monde.size());
         std::string traceFichier;
         for (const auto& source : sources) {
             SCOPED_TRACE(std::string(forme.nom) + ", " + source.nom);
@@ -401,7 +276,7 @@ TEST_F(BoundedLife, AFileFromAPipeAFifoOrStandardInputLoadsAsTheRegularFile) {
             auto& programme = track(e2e::spawn(argv, displayName));
             const unsigned long fenetre = attendsFenetre(programme);
             ASSERT_NE(fenetre, 0u) << programme.err;
-            attendsEcran(fenetre, {monde, forme.taille, 600, 700});
+            attendsEcran(fenetre, forme.monde, 600 / n, 700 / n);
             const std::string trace = programme.out.substr(0, programme.out.find("window event\n"));
             if (traceFichier.empty())
                 traceFichier = trace;
@@ -414,7 +289,7 @@ TEST_F(BoundedLife, AFileFromAPipeAFifoOrStandardInputLoadsAsTheRegularFile) {
     std::filesystem::remove_all(dossier);
 }
 
-TEST(LigneDeCommande, AnswersHelpAndVersionOnStandardOutput) {
+TEST(LigneDeCommande, RepondAAideEtVersionSurLaSortieStandard) {
     const struct {
         const char* option;
         std::vector<std::string> extraits;
@@ -435,20 +310,26 @@ TEST(LigneDeCommande, AnswersHelpAndVersionOnStandardOutput) {
     }
 }
 
-// A file alone that gives no world ends the program before any window, as a bad size does.
-TEST(LigneDeCommande, RefusesAFileAloneThatGivesNoWorldWithStatus2) {
-    const auto dossier = std::filesystem::path(::testing::TempDir()) / "bounded-life-seul";
-    std::filesystem::create_directories(dossier);
+// A file alone that gives no world ends the program before any window, as a bad size does. The
+// messages are spelled out as the user reads them.
+TEST(LigneDeCommande, RefuseAvecLeStatut2UnFichierSeulQuiNeDonneAucunMonde) {
+    const auto dossier = scratch::makeDir("bounded-life-seul");
+    ASSERT_FALSE(dossier.empty());
     const struct {
         const char* nom;
         const char* contenu;
         std::string erreur;
     } cas[] = {
         {"count.rle", "x = 2, y = 1\n0o!\n",
-         formate(msgMotifRefuse, (dossier / "count.rle").c_str(),
-                 formate(msgRLECompteNul, 2, "0").c_str())},
+         "bounded-life: motif '" + (dossier / "count.rle").string() +
+             "' refusé, ligne 2 : compte « 0 » invalide, il vaut au moins 1\n"},
+        // The refusal the README quotes.
+        {"hash.cells", "O#\n",
+         "bounded-life: motif '" + (dossier / "hash.cells").string() +
+             "' refusé, ligne 1 : caractère « # » inattendu\n"},
         {"huge.txt", "5000\n",
-         formate(msgNiveauTailleInvalide, (dossier / "huge.txt").c_str(), "5000", 1, 4096)},
+         "bounded-life: le niveau '" + (dossier / "huge.txt").string() +
+             "' déclare la taille « 5000 » ; il faut un entier de 1 à 4096\n"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -460,33 +341,6 @@ TEST(LigneDeCommande, RefusesAFileAloneThatGivesNoWorldWithStatus2) {
         EXPECT_EQ(programme.err, c.erreur);
     }
     std::filesystem::remove_all(dossier);
-}
-
-// A refused size ends the program before it opens a window or touches SDL at all: an attempt
-// would add SDL's complaint about the missing display to standard error.
-TEST(LigneDeCommande, RefusesABadSizeWithStatus2) {
-    const std::string glider = GOL_EXAMPLES_DIR "/glider.txt";
-    const std::vector<std::vector<std::string>> refus = {
-        {"0"},
-        {"-5"},
-        {"4097"},
-        {"abc", glider},
-        {"20x", glider},
-        {"0", glider},
-        {"99999999999", glider},
-        {"--help", glider},
-    };
-    for (const auto& arguments : refus) {
-        SCOPED_TRACE(arguments.front());
-        std::vector<std::string> argv = {BOUNDED_LIFE};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        auto programme = e2e::spawn(argv, ":no-display");
-        ASSERT_TRUE(e2e::waitForExit(programme));
-        EXPECT_EQ(e2e::exitCode(programme), 2);
-        EXPECT_EQ(programme.out, "");
-        EXPECT_EQ(programme.err, "bounded-life: taille de monde '" + arguments.front() +
-                                     "' invalide : il faut un entier de 1 à 4096\n");
-    }
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-// reglesEvolutions against the rules written out plainly: the eight neighbours, the wall, and
-// the tables, on many random worlds of sides 1 to 70 and a few beyond, not multiples of the
-// 64-cell word, over several generations. Some worlds hold only 0 and 1, others also hold
-// values such as 2, -1 or the 32-bit extremes, anywhere in the world, so both the bit copy and
-// the general path and the switch between them are compared. Then random sequences of every
-// way the cells change between generations (clicks, clearing, loading, another grid, another
-// world size), which the bit copy must follow or be told of, and a world too large for the
-// caches, whose changes are streamed to memory.
+// reglesEvolutions against the rules written out plainly (regles_de_reference.h), on many random
+// worlds of sides 1 to 70 and a few beyond, not multiples of the 64-cell word, over several
+// generations. Some worlds hold only 0 and 1, others also hold values such as 2, -1 or the 32-bit
+// extremes, anywhere in the world, so both the bit copy and the general path and the switch between
+// them are compared. Then random sequences of every way the cells change between generations
+// (clicks, clearing, loading, another grid, another world size), which the bit copy must follow or
+// be told of, and a world too large for the caches, whose changes are streamed to memory.
 #include "monde.h"
+#include "regles_de_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +18,6 @@
 
 namespace {
 
-using Cellules = std::vector<std::vector<std::int32_t>>; // [x][y]
-
-Cellules generationAttendue(const Cellules& monde) {
-    const int n = static_cast<int>(monde.size());
-    Cellules suivant = monde;
-    for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y) {
-            std::int64_t somme = 0;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy) {
-                    const int vx = x + dx, vy = y + dy;
-                    if ((dx != 0 || dy != 0) && vx >= 0 && vx < n && vy >= 0 && vy < n)
-                        somme += monde[static_cast<std::size_t>(vx)][static_cast<std::size_t>(vy)];
-                }
-            const std::int32_t v = monde[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            const bool dansLesTables = somme >= 0 && somme <= 8;
-            const auto i = static_cast<std::size_t>(dansLesTables ? somme : 0);
-            std::int32_t& suite = suivant[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            if (v == 1)
-                suite = dansLesTables && survie[i] == 1 ? 1 : 0;
-            else if (v == 0)
-                suite = dansLesTables && naissance[i] == 1 ? 1 : 0;
-        }
-    return suivant;
-}
-
 std::int32_t valeurAutre(std::mt19937& hasard) {
     const std::int32_t valeurs[] = {2, 3, -1, -7, 9, INT32_MAX, INT32_MIN};
     return valeurs[std::uniform_int_distribution<std::size_t>(0, std::size(valeurs) - 1)(hasard)];
@@ -54,7 +28,7 @@ struct Tirage {
     double autres; // share of cells holding a value other than 0 and 1
 };
 
-TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnRandomWorlds) {
+TEST(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurDesMondesAleatoires) {
     const Tirage tirages[] = {
         {"0 and 1 only", 0.0}, {"a few other values", 0.01}, {"many other values", 0.2}};
     std::vector<int> cotes;
@@ -81,7 +55,7 @@ TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnRandomWorlds) {
                 }
             for (int g = 1; g <= 6; ++g) {
                 reglesEvolutions(monde);
-                attendu = generationAttendue(attendu);
+                attendu = generationDeReference(attendu);
                 int differentes = 0;
                 for (int x = 0; x < n; ++x)
                     for (int y = 0; y < n; ++y)
@@ -129,7 +103,7 @@ void clique(std::int32_t** monde, Cellules& attendu, int x, int y) {
 
 enum class Changement { generation, clic, effacement, chargement, autreGrille };
 
-TEST(ReglesEvolutionsDifferentiel, FollowsEveryChangeBetweenGenerations) {
+TEST(ReglesEvolutionsDifferentiel, SuitChaqueChangementEntreDeuxGenerations) {
     std::mt19937 hasard(11);
     for (const int n : {1, 2, 3, 5, 63, 64, 65, 100, 130}) {
         SCOPED_TRACE(::testing::Message() << "side " << n);
@@ -150,7 +124,7 @@ TEST(ReglesEvolutionsDifferentiel, FollowsEveryChangeBetweenGenerations) {
             switch (changement) {
             case Changement::generation:
                 reglesEvolutions(monde);
-                attendu = generationAttendue(attendu);
+                attendu = generationDeReference(attendu);
                 break;
             case Changement::clic:
                 clique(monde, attendu, cellule(hasard), cellule(hasard));
@@ -167,7 +141,7 @@ TEST(ReglesEvolutionsDifferentiel, FollowsEveryChangeBetweenGenerations) {
             case Changement::autreGrille:
                 charge(autreMonde, autreAttendu, hasard, 0.0);
                 reglesEvolutions(autreMonde);
-                autreAttendu = generationAttendue(autreAttendu);
+                autreAttendu = generationDeReference(autreAttendu);
                 ASSERT_EQ(differences(autreMonde, autreAttendu), 0) << "the other grid";
                 break;
             }
@@ -177,7 +151,7 @@ TEST(ReglesEvolutionsDifferentiel, FollowsEveryChangeBetweenGenerations) {
     }
 }
 
-TEST(ReglesEvolutionsDifferentiel, FollowsASmallerWorldInTheSameGrid) {
+TEST(ReglesEvolutionsDifferentiel, SuitUnMondePlusPetitDansLaMemeGrille) {
     std::mt19937 hasard(12);
     Grille grille;
     std::int32_t** monde = alloueMonde(grille, 90);
@@ -185,7 +159,7 @@ TEST(ReglesEvolutionsDifferentiel, FollowsASmallerWorldInTheSameGrid) {
     Cellules grand(90, std::vector<std::int32_t>(90));
     charge(monde, grand, hasard, 0.0);
     reglesEvolutions(monde);
-    grand = generationAttendue(grand);
+    grand = generationDeReference(grand);
     ASSERT_EQ(differences(monde, grand), 0);
 
     // A smaller level loaded into the same grid: the world is its top-left corner.
@@ -194,7 +168,7 @@ TEST(ReglesEvolutionsDifferentiel, FollowsASmallerWorldInTheSameGrid) {
     charge(monde, petit, hasard, 0.0);
     for (int g = 1; g <= 5; ++g) {
         reglesEvolutions(monde);
-        petit = generationAttendue(petit);
+        petit = generationDeReference(petit);
         ASSERT_EQ(differences(monde, petit), 0) << "after generation " << g;
     }
     for (std::size_t x = 0; x < 90; ++x)
@@ -204,7 +178,7 @@ TEST(ReglesEvolutionsDifferentiel, FollowsASmallerWorldInTheSameGrid) {
             }
 }
 
-TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnAWorldLargerThanTheCaches) {
+TEST(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurUnMondePlusGrandQueLesCaches) {
     // 2900 x 2900 cells of 4 bytes: 33.6 MB, more than the last-level cache the step assumes.
     const int n = 2900;
     std::mt19937 hasard(13);
@@ -218,7 +192,7 @@ TEST(ReglesEvolutionsDifferentiel, MatchesThePlainRulesOnAWorldLargerThanTheCach
     charge(monde, attendu, hasard, 0.0);
     for (int g = 1; g <= 3; ++g) {
         reglesEvolutions(monde);
-        attendu = generationAttendue(attendu);
+        attendu = generationDeReference(attendu);
         ASSERT_EQ(differences(monde, attendu), 0) << "after generation " << g;
         for (const int x : {0, 1, n / 2, n - 1})
             clique(monde, attendu, x, (x * 7 + g) % n);

@@ -3,7 +3,9 @@
 // real window and checked for its message, the stream it goes to, the exit status and the world
 // that is kept on screen. The README's "Bad input" section lists the same rows.
 #include "desktop.h"
+#include "fenetre_e2e.h"
 #include "grille_de_test.h"
+#include "image_attendue.h"
 #include "messages.h"
 #include "scratch_files.h"
 
@@ -29,98 +31,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string titre = titreFenetre;
-constexpr auto fond = e2e::rgb(0, 16, 158);
-constexpr auto blanc = e2e::rgb(255, 255, 255);
-constexpr auto noir = e2e::rgb(0, 0, 0);
 
 // "@" in an expected text stands for the row's level file (or folder).
 std::string avecChemin(std::string texte, const std::string& chemin) {
     for (auto i = texte.find('@'); i != std::string::npos; i = texte.find('@', i + chemin.size()))
         texte.replace(i, 1, chemin);
     return texte;
-}
-
-std::string tailleRefusee(const std::string& argument) {
-    char texte[256];
-    std::snprintf(texte, sizeof texte, msgTailleInvalide, argument.c_str(), 1, 4096);
-    return texte;
-}
-
-// The trace without the lines whose number depends on how many frames the window system asked
-// for: "window event" and the report of each odd cell at every redraw.
-std::string sansLignesDeFenetre(const std::string& texte) {
-    std::istringstream lignes(texte);
-    std::string resultat;
-    for (std::string l; std::getline(lignes, l);)
-        if (l != "window event" && l.rfind("Problème valeur", 0) != 0)
-            resultat += l + "\n";
-    return resultat;
-}
-
-// The colour each cell's tile must have: white for 0, black for 1, and for any other value the
-// colour of the tile drawn just before it (columns first), the ground for the very first.
-std::vector<std::uint32_t> couleursAttendues(const std::vector<std::vector<std::int32_t>>& monde) {
-    std::vector<std::uint32_t> couleurs;
-    std::uint32_t courante = fond;
-    for (const auto& colonne : monde)
-        for (const auto valeur : colonne) {
-            if (valeur == 0)
-                courante = blanc;
-            else if (valeur == 1)
-                courante = noir;
-            couleurs.push_back(courante);
-        }
-    return couleurs;
-}
-
-// Compares each tile's centre and its two grid lines in the 600 x 700 window at `ox, oy`.
-std::string compareEcran(const e2e::Image& image, int ox, int oy,
-                         const std::vector<std::vector<std::int32_t>>& monde) {
-    const int n = static_cast<int>(monde.size());
-    const int cw = 600 / n, ch = 700 / n;
-    const auto couleurs = couleursAttendues(monde);
-    for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y) {
-            const std::uint32_t attendue = couleurs[static_cast<std::size_t>(x * n + y)];
-            const std::pair<int, int> points[] = {{x * cw + cw / 2, y * ch + ch / 2},
-                                                  {x * cw + cw - 1, y * ch + ch / 2},
-                                                  {x * cw + cw / 2, y * ch + ch - 1}};
-            for (int i = 0; i < 3; ++i) {
-                const auto lu = image.at(ox + points[i].first, oy + points[i].second);
-                if (lu != (i == 0 ? attendue : fond))
-                    return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") point " +
-                           std::to_string(i) + " has colour " + std::to_string(lu);
-            }
-        }
-    return "";
-}
-
-// A world given as rows of '.', 'O' or a number in brackets for any other value, turned into
-// monde[x][y].
-std::vector<std::vector<std::int32_t>> mondeDe(const Lignes& lignes) {
-    const auto n = lignes.size();
-    std::vector<std::vector<std::int32_t>> monde(n, std::vector<std::int32_t>(n, 0));
-    for (std::size_t y = 0; y < n; ++y)
-        for (std::size_t x = 0; x < n; ++x)
-            monde[x][y] = lignes[y][x] == 'O' ? 1 : 0;
-    return monde;
-}
-
-bool attendsOccurrences(e2e::Process& p, const std::string& motif, std::size_t nombre) {
-    for (int attente = 0; attente < 10000; attente += 10) {
-        e2e::drain(p);
-        std::size_t n = 0;
-        for (auto i = p.out.find(motif); i != std::string::npos; i = p.out.find(motif, i + 1))
-            ++n;
-        if (n >= nombre)
-            return true;
-        e2e::sleepMs(10);
-    }
-    return false;
-}
-
-Lignes mort(int n) {
-    return Lignes(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '.'));
 }
 
 class EntreesInvalides : public e2e::DesktopTest {
@@ -139,9 +55,9 @@ class EntreesInvalides : public e2e::DesktopTest {
     }
 
     std::string ecris(const std::string& nom, const std::string& contenu) {
-        const auto chemin = (dossier / nom).string();
-        std::ofstream(chemin, std::ios::binary) << contenu;
-        return chemin;
+        const auto chemin = dossier / nom;
+        scratch::writeFile(chemin, contenu);
+        return chemin.string();
     }
 
     e2e::Process& lance(const std::vector<std::string>& arguments,
@@ -156,9 +72,9 @@ class EntreesInvalides : public e2e::DesktopTest {
     unsigned long attendsFenetre(e2e::Process& p, int& ox, int& oy) {
         EXPECT_TRUE(e2e::waitForOutput(p, "window event\n")) << p.err;
         const unsigned long fenetre = waitForWindow(titre);
-        auto* d = static_cast<Display*>(xdisplay);
-        Window enfant;
-        XTranslateCoordinates(d, fenetre, DefaultRootWindow(d), 0, 0, &ox, &oy, &enfant);
+        const Point origine = origineFenetre(xdisplay, fenetre);
+        ox = origine.x;
+        oy = origine.y;
         return fenetre;
     }
 
@@ -170,28 +86,41 @@ class EntreesInvalides : public e2e::DesktopTest {
         closeWindow(boite);
     }
 
-    void montre(unsigned long fenetre, const std::vector<std::vector<std::int32_t>>& monde) {
-        int ox = 0, oy = 0;
-        auto* d = static_cast<Display*>(xdisplay);
-        Window enfant;
-        XTranslateCoordinates(d, fenetre, DefaultRootWindow(d), 0, 0, &ox, &oy, &enfant);
-        const auto image = waitForScreen(
-            [&](const e2e::Image& i) { return compareEcran(i, ox, oy, monde).empty(); });
-        EXPECT_EQ(compareEcran(image, ox, oy, monde), "");
+    // Waits until the 600 x 700 window shows `monde`.
+    void montre(unsigned long fenetre, const Cellules& monde) {
+        const Point origine = origineFenetre(xdisplay, fenetre);
+        const int n = static_cast<int>(monde.size());
+        const ImageAttendue attendue = imageAttendue(monde, 600 / n, 700 / n);
+        const auto compare = [&](const e2e::Image& i) {
+            return compareTuiles(pixelsDeLaFenetre(i, origine), attendue);
+        };
+        const auto image = waitForScreen([&](const e2e::Image& i) { return compare(i).empty(); });
+        EXPECT_EQ(compare(image), "");
     }
 
     fs::path dossier;
 };
 
 // A refused size ends the program at once with status 2, before any window.
-TEST_F(EntreesInvalides, RefusedSizesEndWithStatus2AndNoWindow) {
+TEST_F(EntreesInvalides, UneTailleRefuseeFinitAvecLeStatut2SansFenetre) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
     const auto niveau = ecris("glider.txt", "3\n0 1 0\n0 0 1\n1 1 1\n");
     const std::vector<std::vector<std::string>> refus = {
-        {"0"},          {"-5"},          {"4097"},     {"99999999999999999999"}, {"0", niveau},
-        {"-3", niveau}, {"abc", niveau}, {"", niveau}, {"12abc", niveau},
+        {"0"},
+        {"-5"},
+        {"4097"},
+        {"99999999999"},
+        {"99999999999999999999"},
+        {"0", niveau},
+        {"-3", niveau},
+        {"abc", niveau},
+        {"", niveau},
+        {"12abc", niveau},
+        {"20x", niveau},
+        {"99999999999", niveau},
+        {"--help", niveau},
     };
     for (const auto& arguments : refus) {
         SCOPED_TRACE("'" + arguments.front() + "', " + std::to_string(arguments.size()) +
@@ -200,7 +129,8 @@ TEST_F(EntreesInvalides, RefusedSizesEndWithStatus2AndNoWindow) {
         ASSERT_TRUE(e2e::waitForExit(p));
         EXPECT_EQ(e2e::exitCode(p), 2) << p.err;
         EXPECT_EQ(p.out, "");
-        EXPECT_EQ(p.err, tailleRefusee(arguments.front()));
+        EXPECT_EQ(p.err, "bounded-life: taille de monde '" + arguments.front() +
+                             "' invalide : il faut un entier de 1 à 4096\n");
     }
 }
 
@@ -212,13 +142,12 @@ struct Cas {
     std::string contenu;                // of the level file
     std::string sortie;                 // standard output before the close
     std::string erreur;                 // standard error ("@" is the level file)
-    std::vector<std::vector<std::int32_t>> monde;
+    Cellules monde;
     std::vector<std::string> valeursSignalees; // "Problème valeur" lines each redraw writes
 };
 
-std::vector<std::vector<std::int32_t>> avecValeurs(Lignes lignes,
-                                                   std::vector<std::array<int, 3>> valeurs) {
-    auto monde = mondeDe(lignes);
+Cellules avecValeurs(const Lignes& lignes, std::vector<std::array<int, 3>> valeurs) {
+    Cellules monde = cellulesDe(lignes);
     for (const auto& [x, y, v] : valeurs)
         monde[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = v;
     return monde;
@@ -238,42 +167,49 @@ const std::string trace3 =
 std::vector<Cas> casContinues() {
     const Lignes clignotant = {".O.", ".O.", ".O."};
     return {
+        {"a size alone: a dead world of that size",
+         {"10"},
+         "",
+         "",
+         "",
+         cellulesDe(mondeMort(10)),
+         {}},
         {"three arguments: none is used",
          {"10", "a", "b"},
          "",
          "",
          "bounded-life: plus de deux arguments, aucun n'est lu : '10' 'a' 'b'\n",
-         mondeDe(mort(20)),
+         cellulesDe(mondeMort(20)),
          {}},
         {"size with a missing file",
          {"5", "@/absent.txt"},
          "",
          "",
          "bounded-life: impossible d'ouvrir '@/absent.txt' : fichier ou dossier introuvable\n",
-         mondeDe(mort(20)),
+         cellulesDe(mondeMort(20)),
          {}},
         {"a folder as the level file",
          {"5", "@"},
          "",
          "",
          "bounded-life: impossible de lire '@' : c'est un dossier\n",
-         mondeDe(mort(20)),
+         cellulesDe(mondeMort(20)),
          {}},
-        {"empty file", {"3", "@"}, "", "", "", mondeDe(mort(20)), {}},
-        {"only the size", {"3", "@"}, "3\n", "3 (0, 0)\n", "", mondeDe(mort(3)), {}},
+        {"empty file", {"3", "@"}, "", "", "", cellulesDe(mondeMort(20)), {}},
+        {"only the size", {"3", "@"}, "3\n", "3 (0, 0)\n", "", cellulesDe(mondeMort(3)), {}},
         {"a size that differs from the argument",
          {"3", "@"},
          "4\n1 1 1 1\n1 1 1 1\n1 1 1 1\n1 1 1 1\n",
          "PROBLEME DE DIMENSION\n",
          "",
-         mondeDe(mort(20)),
+         cellulesDe(mondeMort(20)),
          {}},
         {"a letter among the cells",
          {"3", "@"},
          "3\n1 1 x 1\n",
          "3 (0, 0)\n1 (0, 1)\n1 (0, 2)\n",
          "bounded-life: @:2:5: « x » n'est pas un entier de 32 bits ; la lecture s'arrête là\n",
-         mondeDe({"OO.", "...", "..."}),
+         cellulesDe({"OO.", "...", "..."}),
          {}},
         {"an integer beyond 32 bits",
          {"3", "@"},
@@ -281,7 +217,7 @@ std::vector<Cas> casContinues() {
          "3 (0, 0)\n1 (0, 1)\n",
          "bounded-life: @:2:3: « 4294967296 » n'est pas un entier de 32 bits ; la lecture s'arrête "
          "là\n",
-         mondeDe({"O..", "...", "..."}),
+         cellulesDe({"O..", "...", "..."}),
          {}},
         {"negative and large cell values",
          {"3", "@"},
@@ -298,33 +234,33 @@ std::vector<Cas> casContinues() {
          "3 (0, 0)\n1 (0, 1)\n",
          "bounded-life: @:2:3: « 1\\x00 » n'est pas un entier de 32 bits ; la lecture s'arrête "
          "là\n",
-         mondeDe({"O..", "...", "..."}),
+         cellulesDe({"O..", "...", "..."}),
          {}},
         {"values after the grid",
          {"2", "@"},
          "2\n1 0\n0 1\n1 1 1 1\n",
          "2 (0, 0)\n1 (0, 1)\n0 (1, 0)\n0 (1, 1)\n",
          "",
-         mondeDe({"O.", ".O"}),
+         cellulesDe({"O.", ".O"}),
          {}},
         {"CRLF line ends",
          {"3", "@"},
          "3\r\n0 1 0\r\n0 1 0\r\n0 1 0\r\n",
          trace3,
          "",
-         mondeDe(clignotant),
+         cellulesDe(clignotant),
          {}},
         {"no final line feed",
          {"3", "@"},
          "3\n0 1 0\n0 1 0\n0 1 0",
          trace3,
          "",
-         mondeDe(clignotant),
+         cellulesDe(clignotant),
          {}},
     };
 }
 
-TEST_F(EntreesInvalides, BadLevelsAndArgumentsKeepTheProgramRunning) {
+TEST_F(EntreesInvalides, LesMauvaisNiveauxEtArgumentsLaissentLeProgrammeTourner) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -358,7 +294,7 @@ TEST_F(EntreesInvalides, BadLevelsAndArgumentsKeepTheProgramRunning) {
 
 // Ten megabytes of noise: whichever reader takes the file, it is refused with one short line
 // that names it, and the world stays all dead.
-TEST_F(EntreesInvalides, TenMegabytesOfRandomBytesGiveOneShortLine) {
+TEST_F(EntreesInvalides, DixMegaOctetsAuHasardDonnentUneLigneCourte) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -373,9 +309,9 @@ TEST_F(EntreesInvalides, TenMegabytesOfRandomBytesGiveOneShortLine) {
         for (int y = 0; y < 700; y += 3)
             for (int x = 0; x < 600; x += 3) {
                 const auto lu = image.at(ox + x, oy + y);
-                if (lu == noir)
+                if (lu == couleurVivanteAttendue)
                     return false;
-                blancVu = blancVu || lu == blanc;
+                blancVu = blancVu || lu == couleurMorteAttendue;
             }
         return blancVu;
     };
@@ -394,7 +330,7 @@ TEST_F(EntreesInvalides, TenMegabytesOfRandomBytesGiveOneShortLine) {
 
 // Permission bits do not stop root, so as root the program is run as the unprivileged user
 // "nobody", for whom they do.
-TEST_F(EntreesInvalides, AnUnreadableFileIsNamedAndTheWorldStaysDead) {
+TEST_F(EntreesInvalides, UnFichierIlisibleEstNommeEtLeMondeResteMort) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -413,7 +349,7 @@ TEST_F(EntreesInvalides, AnUnreadableFileIsNamedAndTheWorldStaysDead) {
     int ox = 0, oy = 0;
     const unsigned long fenetre = attendsFenetre(p, ox, oy);
     ASSERT_NE(fenetre, 0u) << p.err;
-    montre(fenetre, mondeDe(mort(20)));
+    montre(fenetre, cellulesDe(mondeMort(20)));
     closeWindow(fenetre);
     ASSERT_TRUE(e2e::waitForExit(p));
     EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
@@ -422,7 +358,7 @@ TEST_F(EntreesInvalides, AnUnreadableFileIsNamedAndTheWorldStaysDead) {
 
 // However the session ends, the program goes through its normal shutdown: the quit trace, status
 // 0, nothing on standard error.
-TEST_F(EntreesInvalides, ClosingWhileAKeyIsHeldAndSignalsEndNormally) {
+TEST_F(EntreesInvalides, FermerPendantQuUneToucheEstTenueOuParUnSignalFinitNormalement) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -480,7 +416,7 @@ std::string derniereLigne(const std::string& texte) {
 // Without a usable display there would be no window to close: the program says so with SDL's
 // reason and ends with status 1, whether DISPLAY is unset or names a display that is not there.
 // A driver that draws nowhere runs only when SDL_VIDEODRIVER asks for it.
-TEST(SansAffichage, EndsWithStatus1UnlessAHeadlessDriverIsAskedFor) {
+TEST(SansAffichage, FinitAvecLeStatut1SaufSiUnPiloteSansAffichageEstDemande) {
     const std::vector<std::vector<std::string>> sansEcran = {
         {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE, "10"},
         {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE, "10"},
@@ -510,7 +446,7 @@ TEST(SansAffichage, EndsWithStatus1UnlessAHeadlessDriverIsAskedFor) {
 
 // Without a display a refused file has no box to show it: the program ends at once with its
 // message and status, waiting for nothing.
-TEST(SansAffichage, ARefusedFileEndsWithStatus2) {
+TEST(SansAffichage, UnFichierRefuseFinitAvecLeStatut2) {
     auto p = e2e::spawn({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", BOUNDED_LIFE,
                          "/absent/motif.rle"},
                         ":no-display");
@@ -523,7 +459,7 @@ TEST(SansAffichage, ARefusedFileEndsWithStatus2) {
 
 // A standard stream closed at start-up must not lend its number to the X connection, where
 // the trace would be written into the protocol and the program would hang.
-TEST_F(EntreesInvalides, StartsAndClosesWithAStandardStreamClosed) {
+TEST_F(EntreesInvalides, DemarreEtFermeAvecUnFluxStandardFerme) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -577,7 +513,7 @@ ServeurX lanceServeurX() {
 
 // When the X server goes away the program cannot go on, and its status says it did not end
 // normally, on either renderer.
-TEST(ServeurXPerdu, EndsWithANonZeroStatus) {
+TEST(ServeurXPerdu, FinitAvecUnStatutNonNul) {
     const std::vector<std::vector<std::string>> chemins = {
         {"/usr/bin/env", BOUNDED_LIFE, "10"},
         {"/usr/bin/env", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
@@ -603,7 +539,7 @@ TEST(ServeurXPerdu, EndsWithANonZeroStatus) {
 // A window resized far beyond any screen (X allows 32767 pixels a side) is brought back to what
 // the renderer can draw: the renderer never works beyond it, the window manager is told the
 // bound, and the program goes on.
-TEST_F(EntreesInvalides, AHugeWindowIsBroughtBackWithinWhatTheRendererDraws) {
+TEST_F(EntreesInvalides, UneFenetreEnormeEstRameneeACeQueLeRenduDessine) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;
@@ -618,7 +554,7 @@ TEST_F(EntreesInvalides, AHugeWindowIsBroughtBackWithinWhatTheRendererDraws) {
         ASSERT_NE(fenetre, 0u) << p.err;
         // Without a window manager nothing enforces the bound while a frame is being drawn, so
         // the window is resized once the program waits for events, as it does between them.
-        montre(fenetre, mondeDe(mort(10)));
+        montre(fenetre, cellulesDe(mondeMort(10)));
         ASSERT_TRUE(xdotool({"windowsize", std::to_string(fenetre), "32767", "32767"}));
         ASSERT_TRUE(e2e::waitForOutput(p, "Size : ")) << p.err;
         auto* d = static_cast<Display*>(xdisplay);
@@ -689,7 +625,7 @@ SurTerminal lanceSurTerminal(const std::vector<std::string>& arguments,
 // Started from the desktop, standard error goes nowhere the user sees: a refused file is then
 // also shown in a message box, and the program ends once the box is closed. On a terminal the
 // message is enough, and the program ends at once.
-TEST_F(EntreesInvalides, ARefusedFileIsShownInAMessageBoxWhenStandardErrorIsNoTerminal) {
+TEST_F(EntreesInvalides, UnFichierRefuseSAfficheDansUneBoiteQuandLErreurStandardNEstPasUnTerminal) {
     startDisplay(800, 800);
     if (IsSkipped())
         return;

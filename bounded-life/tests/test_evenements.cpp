@@ -2,8 +2,11 @@
 // to the world, the window size, the run flag and the screen.
 #include "affichage.h"
 #include "evenements.h"
+#include "evenements_de_test.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
+#include "scratch_files.h"
+#include "surface_de_test.h"
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
 
@@ -18,47 +21,6 @@ namespace {
 
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
-
-SDL_Event quitte() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
-
-SDL_Event fenetre(SDL_WindowEventID quoi, int data1 = 0, int data2 = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(quoi);
-    e.window.data1 = data1;
-    e.window.data2 = data2;
-    return e;
-}
-
-SDL_Event touche(Uint32 type, SDL_Keycode code, Uint8 repetition = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = code;
-    e.key.repeat = repetition;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-
-SDL_Event bouton(Uint32 type, Uint8 numero, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = numero;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouvement(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
 
 // A 20 x 20 world with one mark per (x, y).
 Lignes vingt(std::initializer_list<std::pair<int, int>> vivantes) {
@@ -80,7 +42,7 @@ class Evenements : public ::testing::Test {
     void TearDown() override { remetsAZero(); }
 };
 
-TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
+TEST_F(Evenements, TraceChaqueEvenementEtAgitSurLeMonde) {
     struct Cas {
         const char* nom;
         SDL_Event event;
@@ -139,7 +101,7 @@ TEST_F(Evenements, TraceEachEventAndActOnTheWorld) {
 // The loop redraws after every event; window events other than a resize or the close button
 // have a redraw of their own first: its report is written at once, and the frame it asks for
 // is drawn when the loop shows the frame the events call for.
-TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
+TEST_F(Evenements, LesAutresEvenementsDeFenetreDessinentUneImage) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 600, 700, 32, SDL_PIXELFORMAT_XRGB8888);
     ASSERT_NE(surface, nullptr);
@@ -148,7 +110,7 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
     monde[3][4] = 5;
-    mondeModifie();
+    signaleCellulesModifiees();
     struct Cas {
         SDL_WindowEventID quoi;
         bool dessine;
@@ -178,20 +140,18 @@ TEST_F(Evenements, OtherWindowEventsDrawAFrame) {
             EXPECT_EQ(coinGrille & 0xFFFFFF, 0x123456u);
         }
     }
-    libereTextureTuiles();
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    fermeFenetreDeTest();
     SDL_FreeSurface(surface);
 }
 
 // Each redraw reports the cells that are neither dead nor live as the world holds them then: a
 // click that toggles one of them to 0 drops it from the next report, a clear drops them all.
-TEST_F(Evenements, TheReportFollowsTheWorldThroughClicksAndClears) {
+TEST_F(Evenements, LeRapportSuitLeMondeAuFilDesClicsEtDesEffacements) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
     monde[1][1] = 2;
     monde[4][4] = 7;
-    mondeModifie();
+    signaleCellulesModifiees();
     CaptureStdout();
     prevoisImage(monde, false);
     traiteEvenement(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 45, 40), monde);
@@ -221,10 +181,9 @@ std::vector<std::filesystem::path> imagesEnregistrees() {
 // and traced, each followed by what its redraw writes (twice for a window event of another
 // kind), and the window gets one frame for them all, showing the world as the last event left
 // it. A burst of pointer motion alone changes nothing on screen and costs no frame.
-TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
-    const auto dossier = std::filesystem::path(::testing::TempDir()) / "bounded-life-file";
-    std::filesystem::remove_all(dossier);
-    std::filesystem::create_directories(dossier);
+TEST(FileEvenements, UneSerieDEvenementsEcritChaqueTraceEtPresenteUneImage) {
+    const auto dossier = scratch::makeDir("bounded-life-file");
+    ASSERT_FALSE(dossier.empty());
     const auto avant = std::filesystem::current_path();
     std::filesystem::current_path(dossier);
     // Makes SDL's dummy driver save every frame it is given as a picture.
@@ -242,7 +201,7 @@ TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, blinker);
     monde[3][4] = 5;
-    mondeModifie();
+    signaleCellulesModifiees();
     std::vector<SDL_Event> file;
     for (int i = 0; i < 100; ++i)
         file.push_back(mouvement(i, 2 * i));
@@ -279,7 +238,7 @@ TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
     // (3, 4) holds 5 and takes the colour of the dead tile above it.
     const Lignes vu = vingt({{6, 5}, {6, 6}, {6, 7}});
     EXPECT_EQ(compareImage([&](int x, int y) { return pixelDeSurface(lue, x, y); }, lue->w, lue->h,
-                           vu, 30, 35),
+                           imageAttendue(vu, 30, 35)),
               "");
     SDL_FreeSurface(lue);
 
@@ -295,17 +254,11 @@ TEST(FileEvenements, ABatchOfQueuedEventsWritesEachTraceAndPresentsOneFrame) {
     EXPECT_EQ(GetCapturedStdout(), cinquante);
     EXPECT_EQ(imagesEnregistrees().size(), 1u);
 
-    libereTextureTuiles();
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-    SDL_DestroyWindow(window);
-    window = nullptr;
+    fermeFenetreDeTest();
     SDL_Quit();
     unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
     std::filesystem::current_path(avant);
     std::filesystem::remove_all(dossier);
-    width = 600;
-    height = 700;
 }
 
 } // namespace

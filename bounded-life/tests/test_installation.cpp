@@ -48,7 +48,7 @@ class Installation : public ::testing::Test {
     fs::path prefixe;
 };
 
-TEST_F(Installation, PutsTheProgramItsDesktopEntryAndItsIconUnderThePrefix) {
+TEST_F(Installation, InstalleLeProgrammeSonEntreeDeBureauEtSonIconeSousLePrefixe) {
     if (std::string(DESKTOP_FILE_VALIDATE).empty())
         GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
     const e2e::Process installation =

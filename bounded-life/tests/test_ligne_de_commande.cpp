@@ -3,6 +3,7 @@
 // from a level or a pattern.
 #include "dossier_de_test.h"
 #include "fichier.h"
+#include "formate.h"
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
@@ -12,9 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,26 +23,19 @@ using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
 
-// The same formatting as the program's, so that an expected message is built from its constant.
-template <typename... Valeurs> std::string formate(const char* modele, Valeurs... valeurs) {
-    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
-    std::string texte(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
-    return texte;
-}
-
-const std::string exemples = GOL_EXAMPLES_DIR;
-
 std::optional<LigneDeCommande> lis(std::vector<const char*> arguments) {
     arguments.insert(arguments.begin(), "bounded-life");
     return lisLigneDeCommande(static_cast<int>(arguments.size()), arguments.data());
 }
 
-TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
-    const std::string niveau20 = exemples + "/glider.txt", niveau60 = exemples + "/r-pentomino.txt";
-    const std::string planeur = exemples + "/glider.rle", canon = exemples + "/gosper-gun.rle";
-    const std::string canonTexte = exemples + "/gosper-gun.cells";
-    const std::string niveau5 = exemples + "/blinker.txt", niveau40 = exemples + "/gosper-gun.txt";
+TEST(LisLigneDeCommande, DonneAuMondeEtALaGrilleLeursCotes) {
+    const std::string niveau20 = cheminExemple("glider.txt"),
+                      niveau60 = cheminExemple("r-pentomino.txt");
+    const std::string planeur = cheminExemple("glider.rle"),
+                      canon = cheminExemple("gosper-gun.rle");
+    const std::string canonTexte = cheminExemple("gosper-gun.cells");
+    const std::string niveau5 = cheminExemple("blinker.txt"),
+                      niveau40 = cheminExemple("gosper-gun.txt");
     // The pattern read, as width, height and live cells; all 0 for none.
     struct MotifLu {
         std::int32_t largeur, hauteur;
@@ -109,7 +101,7 @@ TEST(LisLigneDeCommande, GivesTheWorldAndTheGridTheirSides) {
     }
 }
 
-TEST(LisLigneDeCommande, RefusesSizesThatAreNotWholeNumbersInRange) {
+TEST(LisLigneDeCommande, RefuseLesTaillesQuiNeSontPasDesEntiersAdmis) {
     // Written as numbers, these are sizes in both forms; the others name a file when alone.
     const char* nombres[] = {"0", "-3", "4097", "99999999999", "+00000000007"};
     const char* autres[] = {"abc", "12abc", "", "1.5", " 7", "--help", "--HELP"};
@@ -133,7 +125,7 @@ TEST(LisLigneDeCommande, RefusesSizesThatAreNotWholeNumbersInRange) {
 }
 
 // More than two arguments: none is used, and one warning names them all.
-TEST(LisLigneDeCommande, NamesIgnoredArgumentsInOneWarning) {
+TEST(LisLigneDeCommande, NommeLesArgumentsIgnoresDansUnSeulAvertissement) {
     CaptureStdout();
     CaptureStderr();
     const auto commande = lis({"10", "a.txt", "b c"});
@@ -149,7 +141,7 @@ TEST(LisLigneDeCommande, NamesIgnoredArgumentsInOneWarning) {
 class Fichiers : public DossierDeTest {};
 
 // A file alone must bring a world: when it cannot, the program says why and opens nothing.
-TEST_F(Fichiers, RefusesAFileAloneThatGivesNoWorld) {
+TEST_F(Fichiers, RefuseUnFichierSeulQuiNeDonneAucunMonde) {
     struct Cas {
         const char* nom;
         const char* contenu;
@@ -192,7 +184,7 @@ TEST_F(Fichiers, RefusesAFileAloneThatGivesNoWorld) {
 
 // Whatever the form of the command line, a file that cannot be read gets the same message; alone
 // it brings no world, beside a size it leaves the initial world empty.
-TEST_F(Fichiers, AFileThatCannotBeReadGetsOneMessageInBothForms) {
+TEST_F(Fichiers, UnFichierIlisibleDonneLeMemeMessageSousLesDeuxFormes) {
     const std::string absent = (dossier / "absent.rle").string();
     const std::string grand = ecrit("grand.txt", "20\n");
     std::filesystem::resize_file(grand, static_cast<std::uintmax_t>(octetsMaxFichier) + 1);
@@ -226,7 +218,7 @@ TEST_F(Fichiers, AFileThatCannotBeReadGetsOneMessageInBothForms) {
 }
 
 // An editor may start a file with a UTF-8 byte-order mark; the file then reads as without it.
-TEST_F(Fichiers, AByteOrderMarkAtTheStartIsSkipped) {
+TEST_F(Fichiers, UneMarqueDOrdreDesOctetsEnTeteEstSautee) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string niveau = "3\n0 1 0\n0 1 0\n0 1 0\n", rle = "x = 3, y = 1\n3o!\n";
     const std::string niveauBom = ecrit("niveau.txt", bom + niveau);
@@ -251,7 +243,7 @@ TEST_F(Fichiers, AByteOrderMarkAtTheStartIsSkipped) {
 }
 
 // Were files looked for first, `bounded-life 30` would open a file that happens to be named 30.
-TEST_F(Fichiers, AnArgumentWrittenAsANumberIsASizeEvenWhenAFileHasItsName) {
+TEST_F(Fichiers, UnArgumentEcritCommeUnNombreEstUneTailleMemeSiUnFichierPorteCeNom) {
     const auto ici = std::filesystem::current_path();
     std::filesystem::current_path(dossier);
     ecrit("30", "x = 1, y = 1\no!\n");
@@ -270,7 +262,7 @@ TEST_F(Fichiers, AnArgumentWrittenAsANumberIsASizeEvenWhenAFileHasItsName) {
 
 // Beside a size, a malformed pattern loads nothing, as a refused level does: the world of that
 // size opens empty.
-TEST_F(Fichiers, KeepsTheSizeWhenThePatternBesideItIsMalformed) {
+TEST_F(Fichiers, GardeLaTailleQuandLeMotifQuiLaSuitEstMalForme) {
     const std::string chemin = ecrit("zero.rle", "x = 2, y = 1\n0o!\n");
     CaptureStderr();
     const auto commande = lis({"30", chemin.c_str()});
@@ -286,7 +278,7 @@ TEST_F(Fichiers, KeepsTheSizeWhenThePatternBesideItIsMalformed) {
 // measures: its bounding box and its live cells, as Life's pattern collections give them. The
 // world is measured here, from the cells that rempliMonde set, not from what the reader says.
 // One row per file; a new format's examples get rows of their own.
-TEST(ExemplesConnus, LoadWithTheirKnownSizeAndLiveCells) {
+TEST(ExemplesConnus, SeChargentAvecLeurTailleEtLeursCellulesConnues) {
     struct Connu {
         const char* fichier;
         std::int32_t largeur, hauteur, vivantes;
@@ -314,7 +306,7 @@ TEST(ExemplesConnus, LoadWithTheirKnownSizeAndLiveCells) {
     };
     for (const auto& connu : connus) {
         SCOPED_TRACE(connu.fichier);
-        const std::string chemin = exemples + "/" + connu.fichier;
+        const std::string chemin = cheminExemple("") + connu.fichier;
         CaptureStdout();
         CaptureStderr();
         const auto commande = lis({chemin.c_str()});
@@ -354,10 +346,10 @@ TEST(ExemplesConnus, LoadWithTheirKnownSizeAndLiveCells) {
 
 // The grid comes from the allocator cleared, but its content is set here in every form, so a
 // world that no file fills is all dead.
-TEST(RempliMonde, ClearsTheWorldThenLoadsTheLevelOrCentresThePattern) {
-    const auto chemin = std::filesystem::temp_directory_path() /
-                        ("bounded-life-commande-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(chemin) << "3\n1 0 0\n0 1 0\n0 0 1\n";
+class RempliMonde : public DossierDeTest {};
+
+TEST_F(RempliMonde, EffaceLeMondePuisChargeLeNiveauOuCentreLeMotif) {
+    const std::string chemin = ecrit("niveau.txt", "3\n1 0 0\n0 1 0\n0 0 1\n");
     const Motif planeur = *lisMotif("x = 3, y = 3\nbo$2bo$3o!", 20).motif;
     const Lignes vide(20, std::string(20, '.'));
     // The command line's world side, its level file and side, or its pattern.
@@ -419,7 +411,6 @@ TEST(RempliMonde, ClearsTheWorldThenLoadsTheLevelOrCentresThePattern) {
         EXPECT_EQ(GetCapturedStdout(), c.sortie);
         EXPECT_EQ(lignesDuMonde(monde), c.monde);
     }
-    std::filesystem::remove(chemin);
 }
 
 } // namespace

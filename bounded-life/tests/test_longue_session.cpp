@@ -1,14 +1,21 @@
-// A long session of bounded-life: ten thousand clicks and ten thousand generations handed to
-// the event handler as real SDL events, with a frame drawn by the software renderer after each
-// one, as the event loop does. Memory must not grow, and the final world must be the one the
-// plain rules give.
+// A long session of bounded-life: ten thousand generations handed to the event handler as real
+// SDL events, with an R-pentomino clicked in at a random place every forty, and a frame drawn by
+// the software renderer after each event, as the event loop does. The clicked patterns grow,
+// collide and leave debris against the wall, so every rule and the wall are at work. Memory must
+// not grow, and the final world must be the one the plain rules give.
 #include "affichage.h"
 #include "evenements.h"
+#include "evenements_de_test.h"
 #include "grille_de_test.h"
+#include "image_attendue.h"
 #include "live_heap.h"
+#include "regles_de_reference.h"
+#include "surface_de_test.h"
+#include "trace_de_test.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -19,35 +26,12 @@ constexpr int N = 20;
 constexpr int largeur = 120;
 constexpr int hauteur = 140;
 constexpr int generations = 10000;
+constexpr int generationsParMotif = 40;
+// Cells clicked in every forty generations, from the top-left corner of a 3 x 3 box.
+const Lignes rPentomino = {".OO", "OO.", ".O."};
+constexpr int clicsParMotif = 5;
 
-// The rules in a bounded world, written out plainly: beyond the edge every cell is dead.
-Lignes generationSuivante(const Lignes& l) {
-    Lignes suivante = l;
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            int vivantes = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int vx = x + dx, vy = y + dy;
-                    if ((dx != 0 || dy != 0) && vx >= 0 && vx < N && vy >= 0 && vy < N &&
-                        l[static_cast<std::size_t>(vy)][static_cast<std::size_t>(vx)] == 'O')
-                        ++vivantes;
-                }
-            const bool vivante = l[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'O';
-            suivante[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-                vivantes == 3 || (vivante && vivantes == 2) ? 'O' : '.';
-        }
-    return suivante;
-}
-
-std::size_t compte(const std::string& texte, const std::string& motif) {
-    std::size_t n = 0;
-    for (auto i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1))
-        ++n;
-    return n;
-}
-
-TEST(LongueSession, TenThousandClicksAndGenerationsKeepMemoryFlatAndFollowTheRules) {
+TEST(LongueSession, DixMilleGenerationsDeMotifsCliquesSuiventLesReglesSansGrossirLaMemoire) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, largeur, hauteur, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
@@ -58,52 +42,57 @@ TEST(LongueSession, TenThousandClicksAndGenerationsKeepMemoryFlatAndFollowTheRul
     std::int32_t** monde = mondeDepuisLignes(grille, Lignes(N, std::string(N, '.')));
     Lignes modele(N, std::string(N, '.'));
 
-    SDL_Event clic{};
-    clic.type = SDL_MOUSEBUTTONDOWN;
-    clic.button.button = SDL_BUTTON_LEFT;
-    SDL_Event droite{};
-    droite.type = SDL_KEYDOWN;
-    droite.key.keysym.sym = SDLK_RIGHT;
+    const SDL_Event droite = touche(SDL_KEYDOWN, SDLK_RIGHT);
     std::uint32_t graine = 2024;
 
     testing::internal::CaptureStdout();
     std::size_t chaud = 0;
+    std::size_t plusGrandNombreDeVivantes = 0;
     for (int g = 0; g < generations; ++g) {
         if (g == 500)
             chaud = liveHeapBytes();
-        graine = graine * 1664525u + 1013904223u;
-        const int x = static_cast<int>((graine >> 8) % N), y = static_cast<int>((graine >> 16) % N);
-        clic.button.x = x * (largeur / N) + 2;
-        clic.button.y = y * (hauteur / N) + 3;
-        traiteEvenement(clic, monde);
-        afficherEcran(monde);
-        char& cellule = modele[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-        cellule = cellule == 'O' ? '.' : 'O';
+        if (g % generationsParMotif == 0) {
+            graine = graine * 1664525u + 1013904223u;
+            const int gauche = static_cast<int>((graine >> 8) % (N - 2));
+            const int haut = static_cast<int>((graine >> 16) % (N - 2));
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = 0; dx < 3; ++dx) {
+                    if (rPentomino[static_cast<std::size_t>(dy)][static_cast<std::size_t>(dx)] !=
+                        'O')
+                        continue;
+                    const int x = gauche + dx, y = haut + dy;
+                    traiteEvenement(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT,
+                                           x * (largeur / N) + 2, y * (hauteur / N) + 3),
+                                    monde);
+                    afficherEcran(monde);
+                    char& cellule =
+                        modele[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+                    cellule = cellule == 'O' ? '.' : 'O';
+                }
+        }
         traiteEvenement(droite, monde);
         afficherEcran(monde);
-        modele = generationSuivante(modele);
+        modele = generationDeReference(modele);
+        std::size_t vivantes = 0;
+        for (const std::string& rangee : modele)
+            vivantes += static_cast<std::size_t>(std::count(rangee.begin(), rangee.end(), 'O'));
+        plusGrandNombreDeVivantes = std::max(plusGrandNombreDeVivantes, vivantes);
     }
     const std::size_t fin = liveHeapBytes();
     const std::string trace = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(compte(trace, "goo calcul!\n"), static_cast<std::size_t>(generations));
-    EXPECT_EQ(compte(trace, "Appui :"), static_cast<std::size_t>(generations));
+    EXPECT_EQ(occurrences(trace, "goo calcul!\n"), static_cast<std::size_t>(generations));
+    EXPECT_EQ(occurrences(trace, "Appui :"),
+              static_cast<std::size_t>(generations / generationsParMotif * clicsParMotif));
     EXPECT_EQ(lignesDuMonde(monde), modele);
-    // The last frame shows the final world: black tiles for live cells, white for dead ones.
-    for (int x = 0; x < N; ++x)
-        for (int y = 0; y < N; ++y) {
-            const auto* rangee = static_cast<const Uint8*>(surface->pixels) +
-                                 (y * (hauteur / N) + 2) * surface->pitch;
-            const Uint32 lu = reinterpret_cast<const Uint32*>(rangee)[x * (largeur / N) + 2];
-            EXPECT_EQ(lu & 0xFFFFFF,
-                      modele[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'O'
-                          ? 0x000000u
-                          : 0xFFFFFFu)
-                << "cell " << x << ", " << y;
-        }
+    // The session built real patterns, not a few lone cells that die at once.
+    EXPECT_GE(plusGrandNombreDeVivantes, 30u);
+    // The last frame shows the final world.
+    EXPECT_EQ(compareImage([&](int x, int y) { return pixelDeSurface(surface, x, y); }, largeur,
+                           hauteur, imageAttendue(modele, largeur / N, hauteur / N)),
+              "");
     EXPECT_LE(fin, chaud + heapSlack) << "from " << chaud << " bytes after warm-up";
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    fermeFenetreDeTest();
     SDL_FreeSurface(surface);
 }
 

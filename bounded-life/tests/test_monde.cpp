@@ -17,7 +17,7 @@ struct CasSomme {
     std::int64_t somme;
 };
 
-TEST(NombreVoisinsVivants, CountsOnlyNeighboursInsideTheWall) {
+TEST(NombreVoisinsVivants, NeCompteQueLesVoisinsEnDecaDuMur) {
     const CasSomme cas[] = {
         {"corner of a full world", plein5, 0, 0, 3},
         {"far corner of a full world", plein5, 4, 4, 3},
@@ -36,7 +36,7 @@ TEST(NombreVoisinsVivants, CountsOnlyNeighboursInsideTheWall) {
     }
 }
 
-TEST(NombreVoisinsVivants, AddsExtremeValuesWithoutOverflow) {
+TEST(NombreVoisinsVivants, AjouteLesValeursExtremesSansDebordement) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, {"...", "...", "..."});
     for (int x = 0; x < 3; ++x)
@@ -56,7 +56,7 @@ struct CasGeneration {
     Lignes apres;
 };
 
-TEST(ReglesEvolutions, AdvancesKnownPatterns) {
+TEST(ReglesEvolutions, FaitAvancerDesMotifsConnus) {
     const CasGeneration cas[] = {
         {"full world keeps its corners", plein5, 1, {"O...O", ".....", ".....", ".....", "O...O"}},
         {"blinker turns vertical",
@@ -101,7 +101,7 @@ TEST(ReglesEvolutions, AdvancesKnownPatterns) {
     }
 }
 
-TEST(ReglesEvolutions, KeepsOtherValuesAndDoesNotBirthFromThem) {
+TEST(ReglesEvolutions, GardeLesAutresValeursSansFaireNaitreDElles) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, {"...", "...", "..."});
     monde[1][1] = 2;
@@ -114,7 +114,7 @@ TEST(ReglesEvolutions, KeepsOtherValuesAndDoesNotBirthFromThem) {
 
 // Sums outside 0-8 have no entry in the rule tables; a 32-bit sum would also wrap around and
 // land back inside them.
-TEST(ReglesEvolutions, SumOutsideTheTablesNeitherKeepsNorBirths) {
+TEST(ReglesEvolutions, UneSommeHorsDesTablesNeGardeNiNeFaitNaitre) {
     struct Cas {
         const char* nom;
         std::int32_t centre;
@@ -154,7 +154,7 @@ class ChangeCellule : public ::testing::Test {
     std::int32_t** monde = nullptr;
 };
 
-TEST_F(ChangeCellule, TogglesTheCellUnderThePixel) {
+TEST_F(ChangeCellule, BasculeLaCelluleSousLePixel) {
     struct Cas {
         int largeur, hauteur, x, y, colonne, ligne;
     };
@@ -175,7 +175,7 @@ TEST_F(ChangeCellule, TogglesTheCellUnderThePixel) {
     }
 }
 
-TEST_F(ChangeCellule, MakesAnyOtherValueDead) {
+TEST_F(ChangeCellule, RendMorteToutAutreValeur) {
     monde[3][4] = 2;
     changeCellule(monde, 3 * 30, 4 * 35);
     EXPECT_EQ(monde[3][4], 0);
@@ -183,7 +183,7 @@ TEST_F(ChangeCellule, MakesAnyOtherValueDead) {
 
 // Pixels past the last whole cell (after a resize), outside the window, or in a window too small
 // to give cells a size, lie on no cell.
-TEST_F(ChangeCellule, IgnoresPixelsThatLieOnNoCell) {
+TEST_F(ChangeCellule, IgnoreLesPixelsQuiNeTombentSurAucuneCellule) {
     struct Cas {
         int largeur, hauteur, x, y;
     };
@@ -202,7 +202,7 @@ TEST_F(ChangeCellule, IgnoresPixelsThatLieOnNoCell) {
     }
 }
 
-TEST(InitMonde, ClearsEveryCell) {
+TEST(InitMonde, EffaceChaqueCellule) {
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, plein5);
     monde[2][3] = -7;

@@ -4,6 +4,7 @@
 // centring of a pattern in the world.
 #include "dossier_de_test.h"
 #include "fichier.h"
+#include "formate.h"
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr std::int32_t tailleMax = 8;
-
-// The same formatting as the program's, so that an expected message is built from its constant.
-template <typename... Valeurs> std::string attendu(const char* modele, Valeurs... valeurs) {
-    const int longueur = std::snprintf(nullptr, 0, modele, valeurs...);
-    std::string texte(static_cast<std::size_t>(longueur), '\0');
-    std::snprintf(texte.data(), texte.size() + 1, modele, valeurs...);
-    return texte;
-}
 
 // The pattern drawn as rows of `.` and `O`, the size of its bounding box.
 std::vector<std::string> dessin(const Motif& motif) {
@@ -200,134 +193,136 @@ struct CasRefuse {
 };
 
 const CasRefuse casRefuses[] = {
-    {"RLE vide", lisMotifRLE, "", attendu(msgRLESansEnTete, 1)},
-    {"RLE sans en-tête", lisMotifRLE, "#C no header\nbo$2bo$3o!", attendu(msgRLESansEnTete, 2)},
-    {"RLE commentaires seuls", lisMotif, "#N Nothing\n#C here\n", attendu(msgRLESansEnTete, 3)},
-    {"RLE en-tête sans y", lisMotif, "x = 3\n3o!", attendu(msgRLESansEnTete, 1)},
-    {"RLE en-tête sans nombre", lisMotif, "x = , y = 3\n3o!", attendu(msgRLESansEnTete, 1)},
-    {"RLE en-tête avec reste", lisMotif, "x = 3, y = 1 z\n3o!", attendu(msgRLESansEnTete, 1)},
+    {"RLE vide", lisMotifRLE, "", formate(msgRLESansEnTete, 1)},
+    {"RLE sans en-tête", lisMotifRLE, "#C no header\nbo$2bo$3o!", formate(msgRLESansEnTete, 2)},
+    {"RLE commentaires seuls", lisMotif, "#N Nothing\n#C here\n", formate(msgRLESansEnTete, 3)},
+    {"RLE en-tête sans y", lisMotif, "x = 3\n3o!", formate(msgRLESansEnTete, 1)},
+    {"RLE en-tête sans nombre", lisMotif, "x = , y = 3\n3o!", formate(msgRLESansEnTete, 1)},
+    {"RLE en-tête avec reste", lisMotif, "x = 3, y = 1 z\n3o!", formate(msgRLESansEnTete, 1)},
     {"RLE en-tête avec virgule finale", lisMotif, "x = 3, y = 1,\n3o!",
-     attendu(msgRLESansEnTete, 1)},
-    {"RLE largeur négative", lisMotif, "x = -3, y = 1\n3o!", attendu(msgRLESansEnTete, 1)},
+     formate(msgRLESansEnTete, 1)},
+    {"RLE largeur négative", lisMotif, "x = -3, y = 1\n3o!", formate(msgRLESansEnTete, 1)},
     {"RLE en-tête qui ne commence pas par x puis y", lisMotifRLE, "y = 1, x = 2\n2o!",
-     attendu(msgRLESansEnTete, 1)},
-    {"RLE règle vide", lisMotif, "x = 3, y = 1, rule =\n3o!", attendu(msgRLESansEnTete, 1)},
+     formate(msgRLESansEnTete, 1)},
+    {"RLE règle vide", lisMotif, "x = 3, y = 1, rule =\n3o!", formate(msgRLESansEnTete, 1)},
     {"RLE largeur mesurée au-delà de la limite", lisMotif, "x = 0, y = 1\n9o!",
-     attendu(msgTexteRangeeTropLongue, 2, tailleMax)},
+     formate(msgTexteRangeeTropLongue, 2, tailleMax)},
     {"RLE hauteur mesurée au-delà de la limite", lisMotif, "x = 1, y = 0\no$\n7$o!",
-     attendu(msgTexteTropDeRangees, 3, tailleMax)},
+     formate(msgTexteTropDeRangees, 3, tailleMax)},
     {"RLE hauteur au-delà de la limite", lisMotif, "#C\nx = 8, y = 9\n!",
-     attendu(msgRLETailleHorsLimites, 2, "8", "9", tailleMax)},
+     formate(msgRLETailleHorsLimites, 2, "8", "9", tailleMax)},
     {"RLE taille qui déborde", lisMotif, "x = 123456789012345678901234567890, y = 1\no!",
-     attendu(msgRLETailleHorsLimites, 1, "12345678901234567890…", "1", tailleMax)},
+     formate(msgRLETailleHorsLimites, 1, "12345678901234567890…", "1", tailleMax)},
     {"RLE autre règle", lisMotif, "x = 3, y = 1, rule = B36/S23\n3o!",
-     attendu(msgRLERegle, 1, "B36/S23")},
+     formate(msgRLERegle, 1, "B36/S23")},
     {"RLE règle sans nom connu", lisMotif, "x = 3, y = 1, rule = HighLife\n3o!",
-     attendu(msgRLERegle, 1, "HighLife")},
-    {"RLE compte nul", lisMotif, "x = 3, y = 1\n0o!", attendu(msgRLECompteNul, 2, "0")},
+     formate(msgRLERegle, 1, "HighLife")},
+    {"RLE compte nul", lisMotif, "x = 3, y = 1\n0o!", formate(msgRLECompteNul, 2, "0")},
     {"RLE compte suivi d'un blanc", lisMotif, "x = 3, y = 1\n3 o!",
-     attendu(msgRLECompteSeul, 2, "3")},
+     formate(msgRLECompteSeul, 2, "3")},
     {"RLE compte puis chiffres après un blanc", lisMotif, "x = 8, y = 1\n3 4o!",
-     attendu(msgRLECompteSeul, 2, "3")},
+     formate(msgRLECompteSeul, 2, "3")},
     {"RLE compte coupé suivi d'un caractère", lisMotif, "x = 3, y = 1\n3\n.o!",
-     attendu(msgRLECompteSeul, 3, "3")},
-    {"RLE compte en fin de texte", lisMotif, "x = 3, y = 1\no2", attendu(msgRLESansFin, 2)},
+     formate(msgRLECompteSeul, 3, "3")},
+    {"RLE compte en fin de texte", lisMotif, "x = 3, y = 1\no2", formate(msgRLESansFin, 2)},
     {"RLE autre règle avec surface", lisMotif, "x = 3, y = 1, rule = B36/S23:P40,40\n3o!",
-     attendu(msgRLERegle, 1, "B36/S23:P40,40")},
+     formate(msgRLERegle, 1, "B36/S23:P40,40")},
     {"RLE bouteille de Klein", lisMotif, "x = 3, y = 1, rule = B3/S23:K8,8\n3o!",
-     attendu(msgRLESurface, 1, "B3/S23:K8,8")},
+     formate(msgRLESurface, 1, "B3/S23:K8,8")},
     {"RLE tore décalé", lisMotif, "x = 3, y = 1, rule = B3/S23:T8+2,8\n3o!",
-     attendu(msgRLESurface, 1, "B3/S23:T8+2,8")},
+     formate(msgRLESurface, 1, "B3/S23:T8+2,8")},
     {"RLE surface sans hauteur", lisMotif, "x = 3, y = 1, rule = B3/S23:P8\n3o!",
-     attendu(msgRLESurface, 1, "B3/S23:P8")},
+     formate(msgRLESurface, 1, "B3/S23:P8")},
     {"RLE surface illimitée d'un côté", lisMotif, "x = 3, y = 1, rule = B3/S23:P0,8\n3o!",
-     attendu(msgRLESurface, 1, "B3/S23:P0,8")},
+     formate(msgRLESurface, 1, "B3/S23:P0,8")},
     {"RLE surface vide après les deux-points", lisMotif, "x = 3, y = 1, rule = B3/S23:\n3o!",
-     attendu(msgRLESurface, 1, "B3/S23:")},
+     formate(msgRLESurface, 1, "B3/S23:")},
     {"RLE surface inconnue devant un autre champ", lisMotif,
-     "x = 3, y = 1, rule = B3/S23:Q3,3, gen = 1\n3o!", attendu(msgRLESurface, 1, "B3/S23:Q3,3")},
+     "x = 3, y = 1, rule = B3/S23:Q3,3, gen = 1\n3o!", formate(msgRLESurface, 1, "B3/S23:Q3,3")},
     {"RLE plan plus grand que le monde le plus grand", lisMotif,
      "x = 3, y = 1, rule = B3/S23:P9,8\n3o!",
-     attendu(msgRLESurfaceHorsLimites, 1, "B3/S23:P9,8", tailleMax)},
+     formate(msgRLESurfaceHorsLimites, 1, "B3/S23:P9,8", tailleMax)},
     {"RLE tore au-delà des entiers de 32 bits", lisMotif,
      "x = 3, y = 1, rule = B3/S23:T2147483648,2\n3o!",
-     attendu(msgRLESurfaceHorsLimites, 1, "B3/S23:T2147483648,2", 2147483647)},
+     formate(msgRLESurfaceHorsLimites, 1, "B3/S23:T2147483648,2", 2147483647)},
     {"RLE motif plus large que son plan", lisMotif, "#C\nx = 5, y = 1, rule = B3/S23:P4,4\n5o!",
-     attendu(msgRLEMotifHorsSurface, 2, 5, 1, 4, 4)},
+     formate(msgRLEMotifHorsSurface, 2, 5, 1, 4, 4)},
     {"RLE motif mesuré plus grand que son tore", lisMotif,
-     "x = 0, y = 0, rule = B3/S23:T2,2\no$o$o!", attendu(msgRLEMotifHorsSurface, 1, 1, 3, 2, 2)},
+     "x = 0, y = 0, rule = B3/S23:T2,2\no$o$o!", formate(msgRLEMotifHorsSurface, 1, 1, 3, 2, 2)},
     {"RLE rangée plus large que l'en-tête", lisMotif, "x = 2, y = 2\n2o$\nb2o!",
-     attendu(msgRLERangeeTropLongue, 3, 2, 2)},
+     formate(msgRLERangeeTropLongue, 3, 2, 2)},
     {"RLE rangée morte trop large", lisMotif, "x = 2, y = 1\n3b!",
-     attendu(msgRLERangeeTropLongue, 2, 1, 2)},
+     formate(msgRLERangeeTropLongue, 2, 1, 2)},
     {"RLE compte géant", lisMotif, "x = 2, y = 1\n99999999999999999999999o!",
-     attendu(msgRLERangeeTropLongue, 2, 1, 2)},
-    {"RLE trop de rangées", lisMotif, "x = 1, y = 1\no$o!", attendu(msgRLETropDeRangees, 2, 1)},
+     formate(msgRLERangeeTropLongue, 2, 1, 2)},
+    {"RLE trop de rangées", lisMotif, "x = 1, y = 1\no$o!", formate(msgRLETropDeRangees, 2, 1)},
     {"RLE $ géant", lisMotif, "x = 1, y = 2\no99999999999999999999$!",
-     attendu(msgRLETropDeRangees, 2, 2)},
+     formate(msgRLETropDeRangees, 2, 2)},
     {"RLE caractère inconnu", lisMotif, "x = 3, y = 1\no.o!",
-     attendu(msgCaractereInattendu, 2, ".")},
+     formate(msgCaractereInattendu, 2, ".")},
     {"RLE octet de contrôle", lisMotif, "x = 3, y = 1\no\x01o!",
-     attendu(msgCaractereInattendu, 2, "\\x01")},
-    {"RLE sans fin", lisMotif, "x = 3, y = 2\n3o$\n3o\n", attendu(msgRLESansFin, 3)},
-    {"texte brut vide", lisMotifTexteBrut, "", attendu(msgTexteVide, 1)},
-    {"texte brut commentaires seuls", lisMotif, "!Name: nothing\n\n", attendu(msgTexteVide, 3)},
+     formate(msgCaractereInattendu, 2, "\\x01")},
+    {"RLE octet hors ASCII", lisMotif, "x = 3, y = 1\no\xFFo!",
+     formate(msgCaractereInattendu, 2, "\\xFF")},
+    {"RLE sans fin", lisMotif, "x = 3, y = 2\n3o$\n3o\n", formate(msgRLESansFin, 3)},
+    {"texte brut vide", lisMotifTexteBrut, "", formate(msgTexteVide, 1)},
+    {"texte brut commentaires seuls", lisMotif, "!Name: nothing\n\n", formate(msgTexteVide, 3)},
     {"texte brut caractère inconnu", lisMotif, "!c\n.O.\n.o.\n",
-     attendu(msgCaractereInattendu, 3, "o")},
-    {"texte brut caractère accentué", lisMotif, ".O\nOé", attendu(msgCaractereInattendu, 2, "é")},
-    {"texte brut blanc au milieu", lisMotif, "O O", attendu(msgCaractereInattendu, 1, " ")},
+     formate(msgCaractereInattendu, 3, "o")},
+    {"texte brut caractère accentué", lisMotif, ".O\nOé", formate(msgCaractereInattendu, 2, "é")},
+    {"texte brut blanc au milieu", lisMotif, "O O", formate(msgCaractereInattendu, 1, " ")},
     {"texte brut rangée trop longue", lisMotif, "O\nOOOOOOOOO",
-     attendu(msgTexteRangeeTropLongue, 2, tailleMax)},
+     formate(msgTexteRangeeTropLongue, 2, tailleMax)},
     {"texte brut trop de rangées", lisMotif, "O\n\n\n\n\n\n\n\nO",
-     attendu(msgTexteTropDeRangees, 9, tailleMax)},
-    {"Life 1.05 vide", lisMotifLife105, "", attendu(msgLifeSansEnTete, 1, "#Life 1.05")},
+     formate(msgTexteTropDeRangees, 9, tailleMax)},
+    {"Life 1.05 vide", lisMotifLife105, "", formate(msgLifeSansEnTete, 1, "#Life 1.05")},
     {"Life 1.05 sans en-tête", lisMotifLife105, "#P 0 0\n*",
-     attendu(msgLifeSansEnTete, 1, "#Life 1.05")},
+     formate(msgLifeSansEnTete, 1, "#Life 1.05")},
     {"Life 1.05 autre règle", lisMotif, "#Life 1.05\n#R 23/36\n*",
-     attendu(msgRLERegle, 2, "23/36")},
-    {"Life 1.05 règle vide", lisMotif, "#Life 1.05\n#R\n*", attendu(msgRLERegle, 2, "")},
+     formate(msgRLERegle, 2, "23/36")},
+    {"Life 1.05 règle vide", lisMotif, "#Life 1.05\n#R\n*", formate(msgRLERegle, 2, "")},
     {"Life 1.05 position sans y", lisMotif, "#Life 1.05\n#P 1\n*",
-     attendu(msgLifePosition, 2, "#P 1")},
+     formate(msgLifePosition, 2, "#P 1")},
     {"Life 1.05 position de trois nombres", lisMotif, "#Life 1.05\n#P 1 2 3\n*",
-     attendu(msgLifePosition, 2, "#P 1 2 3")},
+     formate(msgLifePosition, 2, "#P 1 2 3")},
     {"Life 1.05 position qui n'est pas un nombre", lisMotif, "#Life 1.05\n#D\n#P a 0\n*",
-     attendu(msgLifePosition, 3, "#P a 0")},
+     formate(msgLifePosition, 3, "#P a 0")},
     {"Life 1.05 position hors des entiers de 64 bits", lisMotif,
      "#Life 1.05\n#P 0 99999999999999999999\n*",
-     attendu(msgLifeCoordonneeTropGrande, 2, "99999999999999999999")},
+     formate(msgLifeCoordonneeTropGrande, 2, "99999999999999999999")},
     {"Life 1.05 caractère O", lisMotif, "#Life 1.05\n#P 0 0\n.O.\n",
-     attendu(msgCaractereInattendu, 3, "O")},
+     formate(msgCaractereInattendu, 3, "O")},
     {"Life 1.05 blanc en tête de rangée", lisMotif, "#Life 1.05\n *\n",
-     attendu(msgCaractereInattendu, 2, " ")},
+     formate(msgCaractereInattendu, 2, " ")},
     {"Life 1.05 rangée trop longue", lisMotif, "#Life 1.05\n.........",
-     attendu(msgTexteRangeeTropLongue, 2, tailleMax)},
+     formate(msgTexteRangeeTropLongue, 2, tailleMax)},
     {"Life 1.05 blocs trop écartés", lisMotif, "#Life 1.05\n#P 0 0\n*\n#P 8 0\n*",
-     attendu(msgLifeTropEtendu, 5, 8LL, 0LL, tailleMax, tailleMax)},
+     formate(msgLifeTropEtendu, 5, 8LL, 0LL, tailleMax, tailleMax)},
     {"Life 1.05 rangées trop nombreuses", lisMotif, "#Life 1.05\n*\n\n\n\n\n\n\n\n*",
-     attendu(msgLifeTropEtendu, 10, 0LL, 8LL, tailleMax, tailleMax)},
+     formate(msgLifeTropEtendu, 10, 0LL, 8LL, tailleMax, tailleMax)},
     {"Life 1.05 colonne au-delà des entiers de 64 bits", lisMotif,
-     "#Life 1.05\n#P 9223372036854775807 0\n*\n.*", attendu(msgLifeRangeeHorsLimites, 4)},
+     "#Life 1.05\n#P 9223372036854775807 0\n*\n.*", formate(msgLifeRangeeHorsLimites, 4)},
     {"Life 1.05 rangée au-delà des entiers de 64 bits", lisMotif,
-     "#Life 1.05\n#P 0 9223372036854775807\n*\n*", attendu(msgLifeRangeeHorsLimites, 4)},
-    {"Life 1.06 vide", lisMotifLife106, "", attendu(msgLifeSansEnTete, 1, "#Life 1.06")},
+     "#Life 1.05\n#P 0 9223372036854775807\n*\n*", formate(msgLifeRangeeHorsLimites, 4)},
+    {"Life 1.06 vide", lisMotifLife106, "", formate(msgLifeSansEnTete, 1, "#Life 1.06")},
     {"Life 1.06 sans en-tête", lisMotifLife106, "\n0 0\n",
-     attendu(msgLifeSansEnTete, 2, "#Life 1.06")},
+     formate(msgLifeSansEnTete, 2, "#Life 1.06")},
     {"Life 1.06 autre règle", lisMotif, "#Life 1.06\n#R 34/34\n0 0",
-     attendu(msgRLERegle, 2, "34/34")},
-    {"Life 1.06 un seul nombre", lisMotif, "#Life 1.06\n0 0\n1\n", attendu(msgLifeCellule, 3, "1")},
-    {"Life 1.06 trois nombres", lisMotif, "#Life 1.06\n1 2 3", attendu(msgLifeCellule, 2, "1 2 3")},
-    {"Life 1.06 lettre", lisMotif, "#Life 1.06\n1 x", attendu(msgLifeCellule, 2, "1 x")},
+     formate(msgRLERegle, 2, "34/34")},
+    {"Life 1.06 un seul nombre", lisMotif, "#Life 1.06\n0 0\n1\n", formate(msgLifeCellule, 3, "1")},
+    {"Life 1.06 trois nombres", lisMotif, "#Life 1.06\n1 2 3", formate(msgLifeCellule, 2, "1 2 3")},
+    {"Life 1.06 lettre", lisMotif, "#Life 1.06\n1 x", formate(msgLifeCellule, 2, "1 x")},
     {"Life 1.06 nombre décimal", lisMotif, "#Life 1.06\n1.5 2",
-     attendu(msgLifeCellule, 2, "1.5 2")},
-    {"Life 1.06 signe +", lisMotif, "#Life 1.06\n+1 2", attendu(msgLifeCellule, 2, "+1 2")},
+     formate(msgLifeCellule, 2, "1.5 2")},
+    {"Life 1.06 signe +", lisMotif, "#Life 1.06\n+1 2", formate(msgLifeCellule, 2, "+1 2")},
     {"Life 1.06 coordonnée hors des entiers de 64 bits", lisMotif,
      "#Life 1.06\n0 0\n-9223372036854775809 0",
-     attendu(msgLifeCoordonneeTropGrande, 3, "-9223372036854775809")},
+     formate(msgLifeCoordonneeTropGrande, 3, "-9223372036854775809")},
     {"Life 1.06 cellules trop écartées", lisMotif, "#Life 1.06\n0 0\n0 -8",
-     attendu(msgLifeTropEtendu, 3, 0LL, -8LL, tailleMax, tailleMax)},
+     formate(msgLifeTropEtendu, 3, 0LL, -8LL, tailleMax, tailleMax)},
     {"Life 1.06 cellules aux deux bouts des entiers de 64 bits", lisMotif,
      "#Life 1.06\n-9223372036854775808 0\n9223372036854775807 0",
-     attendu(msgLifeTropEtendu, 3, 9223372036854775807LL, 0LL, tailleMax, tailleMax)},
+     formate(msgLifeTropEtendu, 3, 9223372036854775807LL, 0LL, tailleMax, tailleMax)},
 };
 
 TEST(LectureMotifs, RefuseChaqueFauteParUneLigneQuiLaSitue) {
@@ -447,15 +442,13 @@ const Exemple exemples[] = {
     {"gosper-gun", 36, 9, 36},
 };
 
-std::string cheminExemple(const char* nom, const char* extension) {
-    return std::string(GOL_EXAMPLES_DIR) + "/" + nom + extension;
-}
-
 TEST(Exemples, ChaqueFormatDonneLeMemeMotif) {
     for (const Exemple& exemple : exemples) {
         SCOPED_TRACE(exemple.nom);
-        const LectureMotif rle = chargeMotif(cheminExemple(exemple.nom, ".rle").c_str(), 4096);
-        const LectureMotif texte = chargeMotif(cheminExemple(exemple.nom, ".cells").c_str(), 4096);
+        const LectureMotif rle =
+            chargeMotif(cheminExemple(std::string(exemple.nom) + ".rle").c_str(), 4096);
+        const LectureMotif texte =
+            chargeMotif(cheminExemple(std::string(exemple.nom) + ".cells").c_str(), 4096);
         ASSERT_TRUE(rle.motif) << rle.erreur;
         ASSERT_TRUE(texte.motif) << texte.erreur;
         EXPECT_EQ(rle.motif->format, FormatMotif::RLE);
@@ -467,22 +460,24 @@ TEST(Exemples, ChaqueFormatDonneLeMemeMotif) {
     }
 }
 
+// The kind of an example file, judged on its content as the command line judges it.
+GenreFichier genreDeLExemple(const std::string& nom) {
+    const LectureFichier lecture = lisFichierEntier(cheminExemple(nom).c_str());
+    EXPECT_TRUE(lecture.contenu) << lecture.erreur;
+    return genreFichier(lecture.contenu.value_or(""));
+}
+
 TEST(Exemples, SontReconnusCommeMotifs) {
     for (const Exemple& exemple : exemples) {
         SCOPED_TRACE(exemple.nom);
-        EXPECT_EQ(genreDuFichier(cheminExemple(exemple.nom, ".rle").c_str()),
-                  GenreFichier::MotifRLE);
-        EXPECT_EQ(genreDuFichier(cheminExemple(exemple.nom, ".cells").c_str()),
+        EXPECT_EQ(genreDeLExemple(std::string(exemple.nom) + ".rle"), GenreFichier::MotifRLE);
+        EXPECT_EQ(genreDeLExemple(std::string(exemple.nom) + ".cells"),
                   GenreFichier::MotifTexteBrut);
     }
-    EXPECT_EQ(genreDuFichier(cheminExemple("gosper-gun-1.05", ".lif").c_str()),
-              GenreFichier::MotifLife105);
-    EXPECT_EQ(genreDuFichier(cheminExemple("acorn-1.06", ".lif").c_str()),
-              GenreFichier::MotifLife106);
-    EXPECT_EQ(genreDuFichier(cheminExemple("glider-walled-40", ".rle").c_str()),
-              GenreFichier::MotifRLE);
-    EXPECT_EQ(genreDuFichier(cheminExemple("lwss-torus-72x48", ".rle").c_str()),
-              GenreFichier::MotifRLE);
+    EXPECT_EQ(genreDeLExemple("gosper-gun-1.05.lif"), GenreFichier::MotifLife105);
+    EXPECT_EQ(genreDeLExemple("acorn-1.06.lif"), GenreFichier::MotifLife106);
+    EXPECT_EQ(genreDeLExemple("glider-walled-40.rle"), GenreFichier::MotifRLE);
+    EXPECT_EQ(genreDeLExemple("lwss-torus-72x48.rle"), GenreFichier::MotifRLE);
 }
 
 // Every example's loaded line, its three figures counted on the pattern's known shape: the gun
@@ -516,7 +511,7 @@ TEST(Exemples, LaLigneDeChargementDonneLesChiffresDuMotif) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier);
-        const std::string chemin = std::string(GOL_EXAMPLES_DIR) + "/" + c.fichier;
+        const std::string chemin = cheminExemple(c.fichier);
         const LectureMotif lecture = chargeMotif(chemin.c_str(), 4096);
         ASSERT_TRUE(lecture.motif) << lecture.erreur;
         EXPECT_EQ(messageMotifCharge(*lecture.motif), c.ligne);
@@ -536,34 +531,38 @@ TEST(Exemples, LesFichiersLifeDonnentLesMemesMotifsQueLeRLE) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.life);
-        const LectureMotif life = chargeMotif(cheminExemple(c.life, ".lif").c_str(), 4096);
-        const LectureMotif rle = chargeMotif(cheminExemple(c.rle, ".rle").c_str(), 4096);
+        const LectureMotif life =
+            chargeMotif(cheminExemple(std::string(c.life) + ".lif").c_str(), 4096);
+        const LectureMotif rle =
+            chargeMotif(cheminExemple(std::string(c.rle) + ".rle").c_str(), 4096);
         ASSERT_TRUE(life.motif) << life.erreur;
         ASSERT_TRUE(rle.motif) << rle.erreur;
         EXPECT_EQ(life.motif->format, c.format);
         EXPECT_EQ(dessin(*life.motif), dessin(*rle.motif));
     }
-    const LectureMotif gland = chargeMotif(cheminExemple("acorn-1.06", ".lif").c_str(), 4096);
+    const LectureMotif gland = chargeMotif(cheminExemple("acorn-1.06.lif").c_str(), 4096);
     ASSERT_TRUE(gland.motif);
     EXPECT_EQ(dessin(*gland.motif), (std::vector<std::string>{".O.....", "...O...", "OO..OOO"}));
 }
 
 class FichierMotif : public DossierDeTest {};
 
-TEST_F(FichierMotif, AbsentEstRefuseAvecSaRaison) {
-    const std::string chemin = (dossier / "absent.rle").string();
-    const LectureMotif lecture = chargeMotif(chemin.c_str(), 20);
-    EXPECT_FALSE(lecture.motif);
-    EXPECT_EQ(lecture.erreur,
-              attendu(msgOuvertureFichier, chemin.c_str(), "fichier ou dossier introuvable"));
-    EXPECT_EQ(genreDuFichier(chemin.c_str()), std::nullopt);
-}
-
-TEST_F(FichierMotif, DossierEstRefuseAvecSaRaison) {
-    const std::string chemin = dossier.string();
-    const LectureMotif lecture = chargeMotif(chemin.c_str(), 20);
-    EXPECT_FALSE(lecture.motif);
-    EXPECT_EQ(lecture.erreur, attendu(msgLectureFichier, chemin.c_str(), "c'est un dossier"));
+TEST_F(FichierMotif, AbsentOuDossierEstRefuseAvecSaRaison) {
+    const std::string absent = (dossier / "absent.rle").string(), lui = dossier.string();
+    const struct {
+        const char* nom;
+        std::string chemin, erreur;
+    } cas[] = {
+        {"absent", absent,
+         formate(msgOuvertureFichier, absent.c_str(), "fichier ou dossier introuvable")},
+        {"dossier", lui, formate(msgLectureFichier, lui.c_str(), "c'est un dossier")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const LectureMotif lecture = chargeMotif(c.chemin.c_str(), 20);
+        EXPECT_FALSE(lecture.motif);
+        EXPECT_EQ(lecture.erreur, c.erreur);
+    }
 }
 
 TEST_F(FichierMotif, MalFormeEstRefuseEnNommantLeFichier) {
@@ -571,7 +570,7 @@ TEST_F(FichierMotif, MalFormeEstRefuseEnNommantLeFichier) {
     const LectureMotif lecture = chargeMotif(chemin.c_str(), 20);
     EXPECT_FALSE(lecture.motif);
     EXPECT_EQ(lecture.erreur,
-              attendu(msgMotifRefuse, chemin.c_str(), attendu(msgRLECompteNul, 3, "0").c_str()));
+              formate(msgMotifRefuse, chemin.c_str(), formate(msgRLECompteNul, 3, "0").c_str()));
 }
 
 TEST_F(FichierMotif, TropLongNestPasLu) {
@@ -580,7 +579,7 @@ TEST_F(FichierMotif, TropLongNestPasLu) {
     std::filesystem::resize_file(chemin, static_cast<std::uintmax_t>(octetsMaxFichier) + 1);
     const LectureMotif lecture = chargeMotif(chemin.c_str(), 1);
     EXPECT_FALSE(lecture.motif);
-    EXPECT_EQ(lecture.erreur, attendu(msgFichierTropGrand, chemin.c_str(),
+    EXPECT_EQ(lecture.erreur, formate(msgFichierTropGrand, chemin.c_str(),
                                       static_cast<long long>(octetsMaxFichier)));
 }
 
@@ -620,7 +619,7 @@ TEST(Placement, UnMotifTropGrandEstRefuseEtLeMondeResteVide) {
         Grille grille;
         std::int32_t** monde = mondeDepuisLignes(grille, Lignes(3, "OOO"));
         EXPECT_EQ(placeMotif(monde, 3, motifDessine(c.rangees)),
-                  attendu(msgMotifTropGrand, c.largeur, c.hauteur, 3, 3));
+                  formate(msgMotifTropGrand, c.largeur, c.hauteur, 3, 3));
         EXPECT_EQ(lignesDuMonde(monde, 3), (Lignes{"...", "...", "..."}));
     }
 }

@@ -1,5 +1,6 @@
 // Loading level files: the trace on standard output, the complaints on standard error, the
 // world size and the cells afterwards, for good files and for each way a file can be bad.
+#include "dossier_de_test.h"
 #include "fichier.h"
 #include "grille_de_test.h"
 #include "niveau.h"
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -18,21 +17,14 @@ using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
 
 // Each test loads into a cleared 20 x 20 world, as the program does before it reads a file.
-class ChargeNiveau : public ::testing::Test {
+class ChargeNiveau : public DossierDeTest {
   protected:
     void SetUp() override {
-        dossier = std::filesystem::temp_directory_path() /
-                  ("bounded-life-niveau-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dossier);
-        monde = mondeDepuisLignes(grille, Lignes(20, std::string(20, '.')));
+        DossierDeTest::SetUp();
+        monde = mondeDepuisLignes(grille, mondeMort(20));
     }
-    void TearDown() override { std::filesystem::remove_all(dossier); }
 
-    std::string ecrisFichier(const std::string& contenu) {
-        const auto chemin = (dossier / "niveau.txt").string();
-        std::ofstream(chemin) << contenu;
-        return chemin;
-    }
+    std::string ecrisFichier(const std::string& contenu) { return ecrit("niveau.txt", contenu); }
 
     // Loads `chemin` and keeps what the loader wrote on each stream.
     void charge(const std::string& chemin, std::int32_t nbrLigne) {
@@ -43,7 +35,6 @@ class ChargeNiveau : public ::testing::Test {
         sortie = GetCapturedStdout();
     }
 
-    std::filesystem::path dossier;
     Grille grille;
     std::int32_t** monde = nullptr;
     std::string sortie, erreur;
@@ -153,6 +144,13 @@ const CasNiveau casNiveaux[] = {
      "",
      2,
      {"O...", ".O..", "....", "...."}},
+    {"a byte above ASCII is quoted as it is",
+     "2\n1 \xC3\xA9 1 1\n",
+     2,
+     "2 (0, 0)\n1 (0, 1)\n",
+     "bounded-life: @:2:3: « \xC3\xA9 » n'est pas un entier de 32 bits ; la lecture s'arrête là\n",
+     2,
+     {"O...", "....", "....", "...."}},
     {"letter before the size", "abc\n1 1 1 1\n", 2, "",
      "bounded-life: @:1:1: « abc » n'est pas un entier de 32 bits ; la lecture s'arrête là\n", 20,
      vide4},
@@ -168,7 +166,7 @@ std::string avecChemin(std::string texte, const std::string& chemin) {
     return texte;
 }
 
-TEST_F(ChargeNiveau, TracesStoresAndRefusesAsTheFileSays) {
+TEST_F(ChargeNiveau, TraceRangeEtRefuseCommeLeDitLeFichier) {
     for (const auto& c : casNiveaux) {
         SCOPED_TRACE(c.nom);
         taille_monde_delimitee = 20;
@@ -182,7 +180,7 @@ TEST_F(ChargeNiveau, TracesStoresAndRefusesAsTheFileSays) {
     }
 }
 
-TEST_F(ChargeNiveau, StoresOtherValuesAsRead) {
+TEST_F(ChargeNiveau, RangeLesAutresValeursTellesQuelles) {
     charge(ecrisFichier("2\n7 -1\n0 +1\n"), 2);
     EXPECT_EQ(monde[0][0], 7);
     EXPECT_EQ(monde[1][0], -1);
@@ -190,26 +188,28 @@ TEST_F(ChargeNiveau, StoresOtherValuesAsRead) {
     EXPECT_EQ(monde[1][1], 1);
 }
 
-TEST_F(ChargeNiveau, ReportsAFileThatCannotBeOpened) {
-    const auto chemin = (dossier / "absent.txt").string();
-    charge(chemin, 3);
-    EXPECT_EQ(sortie, "");
-    EXPECT_EQ(erreur, "bounded-life: impossible d'ouvrir '" + chemin +
-                          "' : fichier ou dossier introuvable\n");
-    EXPECT_EQ(taille_monde_delimitee, 20);
-}
-
-TEST_F(ChargeNiveau, ReportsAFileThatCannotBeRead) {
-    charge(dossier.string(), 3);
-    EXPECT_EQ(sortie, "");
-    EXPECT_EQ(erreur,
-              "bounded-life: impossible de lire '" + dossier.string() + "' : c'est un dossier\n");
-    EXPECT_EQ(taille_monde_delimitee, 20);
+TEST_F(ChargeNiveau, SignaleUnFichierQuiNePeutEtreOuvertNiLu) {
+    const std::string absent = (dossier / "absent.txt").string(), lui = dossier.string();
+    const struct {
+        std::string chemin, erreur;
+    } cas[] = {
+        {absent,
+         "bounded-life: impossible d'ouvrir '" + absent + "' : fichier ou dossier introuvable\n"},
+        {lui, "bounded-life: impossible de lire '" + lui + "' : c'est un dossier\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        charge(c.chemin, 3);
+        EXPECT_EQ(sortie, "");
+        EXPECT_EQ(erreur, c.erreur);
+        EXPECT_EQ(taille_monde_delimitee, 20);
+        EXPECT_EQ(lignesDuMonde(monde), mondeMort(20));
+    }
 }
 
 // A file of a side and then endless garbage with no blank: the token is refused after the
 // length of the longest 32-bit integer, whatever follows, and a huge file is not read at all.
-TEST_F(ChargeNiveau, RefusesEndlessTokensAndHugeFilesAtOnce) {
+TEST_F(ChargeNiveau, RefuseAussitotLesJetonsSansFinEtLesFichiersEnormes) {
     const std::string sansFin = "20 " + std::string(1 << 20, '7');
     CaptureStdout();
     CaptureStderr();
@@ -234,7 +234,7 @@ TEST_F(ChargeNiveau, RefusesEndlessTokensAndHugeFilesAtOnce) {
     EXPECT_EQ(taille_monde_delimitee, 20);
 }
 
-TEST(LisEntier32, ReadsWholeDecimalIntegersOnly) {
+TEST(LisEntier32, NeLitQueDesEntiersDecimauxComplets) {
     struct Cas {
         const char* texte;
         bool lu;

@@ -28,7 +28,7 @@ std::vector<fs::path> entrees(const fs::path& dossier) {
     return chemins;
 }
 
-TEST(ChargeNiveauOctets, SeedCorpusAndFoundCasesKeepTheLoadersPromises) {
+TEST(ChargeNiveauOctets, LeCorpusEtLesCasTrouvesTiennentLesPromessesDuChargeur) {
     auto chemins = entrees(FUZZ_DIR "/corpus");
     const auto trouves = entrees(FUZZ_DIR "/regressions");
     chemins.insert(chemins.end(), trouves.begin(), trouves.end());

@@ -6,7 +6,7 @@
 #include "desktop.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
-#include "texture_tuiles.h"
+#include "surface_de_test.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 class RenduFenetre : public e2e::DesktopTest {};
 
-TEST_F(RenduFenetre, TilesLandOnTheirPixelsWithTheRendererOfTheDisplay) {
+TEST_F(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
     startDisplay(3840, 2160);
     if (IsSkipped())
         return;
@@ -53,16 +53,12 @@ TEST_F(RenduFenetre, TilesLandOnTheirPixelsWithTheRendererOfTheDisplay) {
                       static_cast<std::size_t>(x)] &
                    0xFFFFFF;
         };
-        EXPECT_EQ(compareImage(pixel, width, height, lignes, width / c.n, height / c.n), "");
-        libereTextureTuiles();
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-        SDL_DestroyWindow(window);
-        window = nullptr;
+        EXPECT_EQ(
+            compareImage(pixel, width, height, imageAttendue(lignes, width / c.n, height / c.n)),
+            "");
+        fermeFenetreDeTest();
     }
     SDL_Quit();
-    width = 600;
-    height = 700;
 }
 
 } // namespace
