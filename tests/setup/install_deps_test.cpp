@@ -21,9 +21,10 @@ namespace {
 // What ./run needs, and what ./test adds, by Debian package, in the script's order.
 const std::string runPackages =
     "cmake make g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-roboto";
-const std::string testPackages = "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev clang "
-                                 "libclang-rt-dev xvfb xdotool desktop-file-utils "
-                                 "shared-mime-info libglib2.0-bin libxml2-utils xfonts-base";
+const std::string testPackages =
+    "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev clang "
+    "libclang-rt-dev xvfb xdotool desktop-file-utils "
+    "shared-mime-info libglib2.0-bin libxml2-utils xfonts-base";
 
 // none: no dpkg-query, so the script looks for each command on PATH and each library with
 // pkg-config; noneButAllFound: the same with every command ./run needs, and a pkg-config that
