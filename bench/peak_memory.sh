@@ -18,33 +18,8 @@ trap cleanup EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Waits until a window of process $1 is mapped and prints its id.
-window_of() {
-  for _ in $(seq 100); do
-    if id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1) && [ -n "$id" ]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "no window for process $1" >&2
-  return 1
-}
+. "$(dirname "$0")/process_watch.sh"
 
-# CPU time (user + system, in clock ticks) that process $1 has used so far.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-# Share of one core that process $1 uses over $2 seconds.
-cpu_share() {
-  local before after
-  before=$(cpu_ticks "$1")
-  sleep "$2"
-  after=$(cpu_ticks "$1")
-  awk -v d=$((after - before)) -v s="$2" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "%.2f %%", 100 * d / hz / s }'
-}
-
-# The real program is the child of GNU time.
 program_of() { pgrep -P "$1" | head -n 1; }
 
 peak_mib() { awk '{ printf "%.1f", $1 / 1024 }' "$1"; }

@@ -39,25 +39,12 @@ stop_display() {
   xvfb=
 }
 
-wait_for_window() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1 && return
-    sleep 0.1
-  done
-  echo "no window for process $1" >&2
-  return 1
-}
+. "$(dirname "$0")/process_watch.sh"
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-# Share of one core that process $1 uses over 10 s.
+# Share of one core that process $1 uses over 10 s, from 1 s after the last input.
 idle_share() {
-  local before after
   sleep 1
-  before=$(cpu_ticks "$1")
-  sleep 10
-  after=$(cpu_ticks "$1")
-  awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f %%", 100 * d / hz / 10 }'
+  cpu_share "$1" 10 1
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "none"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -71,7 +58,7 @@ session() {
   start_display "$size"
   (cd "$work" && exec env "$@" "$program" >"$work/out" 2>&1) &
   pid=$!
-  wait_for_window "$pid"
+  window_of "$pid" >/dev/null
   echo "    menu, idle: $(idle_share "$pid")"
   # At 3840 x 2160 the map is as large as the screen allows, cells one pixel wide.
   local n=20
