@@ -48,22 +48,28 @@ BENCHMARK(BM_reglesEvolutions)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond);
 
-// Arguments: window width, window height, world side. Every frame paints every tile again, as
-// after a generation.
-void BM_afficherEcran(benchmark::State& state) {
+// Times afficherEcran on a soup of the side the third argument gives, in a window of the size
+// the first two give, on whatever `renderer` holds, then lets the renderer go.
+void mesureImages(benchmark::State& state) {
     width = static_cast<std::int32_t>(state.range(0));
     height = static_cast<std::int32_t>(state.range(1));
-    const auto n = static_cast<std::int32_t>(state.range(2));
-    SDL_Surface* ecran =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(ecran);
     Grille grille;
-    std::int32_t** monde = mondeAleatoire(grille, n);
+    std::int32_t** monde = mondeAleatoire(grille, static_cast<std::int32_t>(state.range(2)));
     for (auto _ : state)
         afficherEcran(monde);
     libereTextureTuiles();
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
+}
+
+// Arguments: window width, window height, world side. Every frame paints every tile again, as
+// after a generation.
+void BM_afficherEcran(benchmark::State& state) {
+    SDL_Surface* ecran = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.range(0)),
+                                                        static_cast<int>(state.range(1)), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(ecran);
+    mesureImages(state);
     SDL_FreeSurface(ecran);
 }
 BENCHMARK(BM_afficherEcran)
@@ -86,10 +92,8 @@ void BM_afficherEcranFenetre(benchmark::State& state) {
         state.SkipWithError("needs an X display");
         return;
     }
-    width = static_cast<std::int32_t>(state.range(0));
-    height = static_cast<std::int32_t>(state.range(1));
-    const auto n = static_cast<std::int32_t>(state.range(2));
-    window = SDL_CreateWindow("bounded_life_bench", 0, 0, width, height, 0);
+    window = SDL_CreateWindow("bounded_life_bench", 0, 0, static_cast<int>(state.range(0)),
+                              static_cast<int>(state.range(1)), 0);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
         state.SkipWithError(SDL_GetError());
@@ -100,13 +104,7 @@ void BM_afficherEcranFenetre(benchmark::State& state) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
     state.SetLabel(info.name);
-    Grille grille;
-    std::int32_t** monde = mondeAleatoire(grille, n);
-    for (auto _ : state)
-        afficherEcran(monde);
-    libereTextureTuiles();
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    mesureImages(state);
     SDL_DestroyWindow(window);
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
