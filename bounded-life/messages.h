@@ -80,7 +80,8 @@ inline constexpr char titreBoiteRefus[] = "bounded-life : fichier refusé";
 
 // --version: the program's version.
 inline constexpr char msgVersion[] = "bounded-life %s\n";
-// --help. The initial side twice, the smallest and largest sides, then the initial side again.
+// --help. The initial side twice, the smallest and largest sides, then the initial side again;
+// it ends with the manual page and the folder where the example patterns are installed.
 inline constexpr char msgAide[] =
     "Usage : bounded-life [TAILLE [FICHIER]]\n"
     "        bounded-life FICHIER\n"
@@ -115,7 +116,10 @@ inline constexpr char msgAide[] =
     "  Life 1.05   « #Life 1.05 », puis des blocs « #P x y » de rangées . et *\n"
     "  Life 1.06   « #Life 1.06 », puis une paire « x y » par cellule vivante\n"
     "\n"
-    "Chaque événement est tracé sur la sortie standard.\n";
+    "Chaque événement est tracé sur la sortie standard.\n"
+    "\n"
+    "Page de manuel : man 6 bounded-life\n"
+    "Motifs d'exemple : " GOL_EXAMPLES_FULL_DIR "\n";
 
 // ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motifs.cpp ----
 // Names of the formats, as the loaded line shows them.

@@ -65,6 +65,9 @@ inline constexpr char help[] =
     "  " TORUS_DATA_DIR "/Res/\n"
     "\n"
     "With no display to show the window on, the program ends with status 1; a headless SDL\n"
-    "video driver (offscreen, dummy) is used only when SDL_VIDEODRIVER names it.\n";
+    "video driver (offscreen, dummy) is used only when SDL_VIDEODRIVER names it.\n"
+    "\n"
+    "Manual page: man 6 torus-life\n"
+    "Example patterns, which bounded-life opens: " GOL_EXAMPLES_FULL_DIR "\n";
 
 } // namespace texts
