@@ -1,0 +1,229 @@
+// The Debian packages that ./package builds (the CTest fixture Packages.Build makes them in
+// PACKAGES_DIR), checked with the distribution's own tools: lintian finds no error or warning,
+// each package holds what a desktop needs and no maintainer script, the programs extracted by
+// dpkg -x into a scratch root start from there, and apt installs and removes both in a
+// throwaway copy of the machine (tests/setup/apt_in_throwaway_root.sh), leaving it as it was.
+#include "desktop.h"
+#include "scratch_files.h"
+#include "screen_pixels.h"
+#include "texts.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char boundedTitle[] = "Jeu de la vie : monde délimité";
+constexpr char roboto[] = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf";
+
+// Runs a tool found on PATH to its end.
+e2e::Process tool(std::vector<std::string> argv, int timeoutMs = 60000) {
+    argv.insert(argv.begin(), "/usr/bin/env");
+    return e2e::runToEnd(argv, "", timeoutMs);
+}
+
+std::string architecture() {
+    std::string arch = tool({"dpkg", "--print-architecture"}).out;
+    return arch.substr(0, arch.find('\n'));
+}
+
+fs::path packageFile(const std::string& name) {
+    return fs::path(PACKAGES_DIR) / (name + "_" GOL_VERSION "_" + architecture() + ".deb");
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(Packages, LintianReportsNoErrorOrWarning) {
+    if (std::string(LINTIAN).empty())
+        GTEST_SKIP() << "lintian is not installed (Debian: lintian)";
+    for (const char* name : {"bounded-life", "torus-life"}) {
+        SCOPED_TRACE(name);
+        const e2e::Process check = e2e::runToEnd({LINTIAN, packageFile(name).string()}, "", 300000);
+        EXPECT_EQ(e2e::exitCode(check), 0) << check.out << check.err;
+        std::istringstream lines(check.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
+    }
+}
+
+struct Contents {
+    const char* name;
+    std::vector<std::string> depends;
+    std::vector<std::string> files;
+};
+
+TEST(Packages, HoldWhatADesktopNeedsAndNoMaintainerScript) {
+    const Contents packages[] = {
+        {"bounded-life",
+         {"libsdl2-2.0-0"},
+         {"./usr/games/bounded-life", "./usr/share/man/man6/bounded-life.6.gz",
+          "./usr/share/doc/bounded-life/copyright", "./usr/share/doc/bounded-life/changelog.gz",
+          "./usr/share/doc/bounded-life/examples/glider.rle",
+          "./usr/share/applications/life.gameoflife.BoundedLife.desktop",
+          "./usr/share/metainfo/life.gameoflife.BoundedLife.metainfo.xml",
+          "./usr/share/mime/packages/bounded-life.xml",
+          "./usr/share/icons/hicolor/16x16/apps/bounded-life.png",
+          "./usr/share/icons/hicolor/scalable/apps/bounded-life.svg"}},
+        {"torus-life",
+         {"libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "fonts-roboto-unhinted"},
+         {"./usr/games/torus-life", "./usr/share/man/man6/torus-life.6.gz",
+          "./usr/share/doc/torus-life/copyright", "./usr/share/doc/torus-life/changelog.gz",
+          "./usr/share/applications/life.gameoflife.TorusLife.desktop",
+          "./usr/share/metainfo/life.gameoflife.TorusLife.metainfo.xml",
+          "./usr/share/torus-life/Res/title.png", "./usr/share/torus-life/Res/Roboto-Black.ttf",
+          "./usr/share/torus-life/Res/Roboto-Black-LICENSE.txt",
+          "./usr/share/icons/hicolor/16x16/apps/torus-life.png",
+          "./usr/share/icons/hicolor/scalable/apps/torus-life.svg"}},
+    };
+    for (const Contents& package : packages) {
+        SCOPED_TRACE(package.name);
+        const std::string deb = packageFile(package.name).string();
+        const auto field = [&](const char* name) {
+            const std::string value = tool({"dpkg-deb", "-f", deb, name}).out;
+            return value.substr(0, value.find('\n'));
+        };
+        EXPECT_EQ(field("Package"), package.name);
+        EXPECT_EQ(field("Version"), GOL_VERSION);
+        EXPECT_EQ(field("Section"), "games");
+        EXPECT_EQ(field("Architecture"), architecture());
+        for (const std::string& dependency : package.depends)
+            EXPECT_TRUE(contains(field("Depends"), dependency)) << field("Depends");
+
+        const std::string listing = tool({"dpkg-deb", "-c", deb}).out;
+        for (const std::string& file : package.files)
+            EXPECT_TRUE(contains(listing, " " + file + "\n") || contains(listing, " " + file + " "))
+                << file;
+
+        const fs::path control = scratch::makeDir("control");
+        ASSERT_FALSE(control.empty());
+        ASSERT_EQ(e2e::exitCode(tool({"dpkg-deb", "-e", deb, control.string()})), 0);
+        std::vector<std::string> members;
+        for (const auto& entry : fs::directory_iterator(control))
+            members.push_back(entry.path().filename().string());
+        std::sort(members.begin(), members.end());
+        EXPECT_EQ(members, (std::vector<std::string>{"control", "md5sums"}));
+        fs::remove_all(control);
+    }
+}
+
+// Both packages unpacked into a root of their own, with the font that torus-life's package
+// links to where its dependency puts it.
+class Extracted : public e2e::DesktopTest {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(root.empty());
+        ASSERT_FALSE(elsewhere.empty());
+        for (const char* name : {"bounded-life", "torus-life"}) {
+            const e2e::Process unpack =
+                tool({"dpkg", "-x", packageFile(name).string(), root.string()});
+            ASSERT_EQ(e2e::exitCode(unpack), 0) << unpack.err;
+        }
+        ASSERT_TRUE(fs::is_regular_file(roboto)) << "fonts-roboto-unhinted is not installed";
+        fs::create_directories((root / roboto.substr(1)).parent_path());
+        fs::copy_file(roboto, root / roboto.substr(1));
+    }
+    void TearDown() override {
+        e2e::DesktopTest::TearDown();
+        for (const fs::path& dir : {root, elsewhere})
+            if (!dir.empty())
+                fs::remove_all(dir);
+    }
+
+    const std::string roboto = ::roboto;
+    fs::path root = scratch::makeDir("extracted");
+    fs::path elsewhere = scratch::makeDir("extracted-elsewhere");
+};
+
+TEST_F(Extracted, ProgramsTellTheirVersion) {
+    for (const char* name : {"bounded-life", "torus-life"}) {
+        SCOPED_TRACE(name);
+        const e2e::Process version =
+            e2e::runToEnd({(root / "usr/games" / name).string(), "--version"}, elsewhere.string());
+        EXPECT_EQ(e2e::exitCode(version), 0) << version.err;
+        EXPECT_EQ(version.out, std::string(name) + " " GOL_VERSION "\n");
+    }
+}
+
+TEST_F(Extracted, BoundedLifeOpensAPackagedExampleAndCloses) {
+    startDisplay(800, 800);
+    if (IsSkipped())
+        return;
+    e2e::Process& p =
+        track(e2e::spawn({(root / "usr/games/bounded-life").string(),
+                          (root / "usr/share/doc/bounded-life/examples/glider.rle").string()},
+                         displayName, elsewhere.string()));
+    const unsigned long window = waitForWindow(boundedTitle);
+    ASSERT_NE(window, 0u) << p.out << p.err;
+    EXPECT_TRUE(e2e::waitForOutput(p, "Motif RLE chargé : 3 × 3, 5 cellules vivantes"));
+    closeWindow(window);
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
+// Started from a folder without Res/, torus-life can only take its images and font from the
+// root's usr/share/torus-life/Res/, found beside its own games/ folder.
+TEST_F(Extracted, TorusLifeFindsItsResBesideItAndQuits) {
+    if (fs::exists(texts::installedDataDir))
+        GTEST_SKIP() << texts::installedDataDir << " is installed on this machine: the program "
+                     << "could take its files from there";
+    constexpr int W = 1920, H = 1080;
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    e2e::Process& p = track(
+        e2e::spawn({(root / "usr/games/torus-life").string()}, displayName, elsewhere.string()));
+    ASSERT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
+    Pixels title = loadPixels((root / "usr/share/torus-life" / texts::titleImage).c_str());
+    ASSERT_NE(title.surface, nullptr);
+    const auto mismatches = [&](const e2e::Image& s) {
+        return imageMismatches(s, title, W / 2 - title.surface->w / 2, H / 2 - title.surface->h);
+    };
+    EXPECT_EQ(mismatches(waitForScreen([&](const e2e::Image& s) { return mismatches(s) == 0; })),
+              0);
+    SDL_FreeSurface(title.surface);
+    ASSERT_TRUE(xdotool({"key", "x"}));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+    EXPECT_FALSE(contains(p.out, texts::loadFailed)) << p.out;
+}
+
+// The text after `heading` in the throwaway root's report, up to the next heading.
+std::string section(const std::string& report, const std::string& heading) {
+    const auto start = report.find("== " + heading + "\n");
+    if (start == std::string::npos)
+        return "(no " + heading + " section)";
+    const auto from = start + heading.size() + 4;
+    return report.substr(from, report.find("== ", from) - from);
+}
+
+TEST(Packages, AptInstallsAndRemovesThemLeavingTheMachineAsItWas) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a throwaway root needs mount namespaces, so root";
+    const e2e::Process probe = tool({"unshare", "--mount", "--net", "true"});
+    if (e2e::exitCode(probe) != 0)
+        GTEST_SKIP() << "no mount namespace here: " << probe.err;
+    const e2e::Process run =
+        tool({"unshare", "--mount", "--net", "--propagation", "private", THROWAWAY_ROOT_SCRIPT,
+              packageFile("bounded-life").string(), packageFile("torus-life").string()},
+             600000);
+    ASSERT_EQ(e2e::exitCode(run), 0) << run.out << run.err;
+    EXPECT_EQ(section(run.out, "installed"), "bounded-life ii \ntorus-life ii \n");
+    const std::string handlers = section(run.out, "handlers");
+    EXPECT_EQ(handlers.rfind("Default application for ", 0), 0u) << handlers;
+    EXPECT_TRUE(contains(handlers, ": life.gameoflife.BoundedLife.desktop\n"))
+        << "the desktop database was refreshed by its trigger: " << handlers;
+    EXPECT_EQ(section(run.out, "removed"), "");
+    EXPECT_EQ(section(run.out, "changed"), "") << "files the install or removal left changed";
+}
+
+} // namespace
