@@ -37,7 +37,7 @@ bool estEcritCommeEntier(std::string_view texte) {
 }
 
 // A token is quoted no longer than any 32-bit integer, with ASCII dots after one cut short, and
-// bytes above ASCII as they are: the messages the README shows for a level.
+// bytes above ASCII as they are: the messages docs/bounded-life.md shows for a level.
 constexpr RegleDeCitation citationNiveau = {longueurEntier32Max, "...", false};
 
 std::string jetonLisible(std::string_view texte) {

@@ -323,7 +323,7 @@ TEST(LigneDeCommande, RefuseAvecLeStatut2UnFichierSeulQuiNeDonneAucunMonde) {
         {"count.rle", "x = 2, y = 1\n0o!\n",
          "bounded-life: motif '" + (dossier / "count.rle").string() +
              "' refusé, ligne 2 : compte « 0 » invalide, il vaut au moins 1\n"},
-        // The refusal the README quotes.
+        // The refusal docs/bad-input.md quotes.
         {"hash.cells", "O#\n",
          "bounded-life: motif '" + (dossier / "hash.cells").string() +
              "' refusé, ligne 1 : caractère « # » inattendu\n"},

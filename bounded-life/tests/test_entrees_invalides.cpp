@@ -1,7 +1,7 @@
 // Every kind of bad input the real program can meet, one row each: bad command lines, bad level
 // files, and the ways a session can be cut short. Each row is run against the real binary in a
 // real window and checked for its message, the stream it goes to, the exit status and the world
-// that is kept on screen. The README's "Bad input" section lists the same rows.
+// that is kept on screen. docs/bad-input.md lists the same rows.
 #include "desktop.h"
 #include "fenetre_e2e.h"
 #include "grille_de_test.h"

@@ -1,6 +1,7 @@
 // ./run as a user meets it: started from a folder of the user's, it builds into the source
 // tree's build/ and starts torus-life there, so a save lands in the user's folder; after it,
-// `cmake --install build` lays out the tree the README documents, the same as a full build's.
+// `cmake --install build` lays out the tree docs/development.md documents, the same as a full
+// build's.
 #include "desktop.h"
 #include "scratch_files.h"
 #include "texts.h"
@@ -19,7 +20,7 @@ namespace {
 // A test never installs packages: where something is missing, ./run says what and stops.
 constexpr char noInstall[] = "GOL_NO_INSTALL=1";
 
-// Every file an install lays out, as the README's Installing section lists them, less the
+// Every file an install lays out (docs/development.md gives them in short), less the
 // indexes that update-mime-database and update-desktop-database make beside them.
 const std::vector<std::string> documentedTree = {
     "bin/bounded-life",

@@ -2,7 +2,7 @@
 // full screen under Xvfb: a missing or unfit file under Res/, a "map.txt" that cannot or may
 // not be written, closed standard streams, a window resized beyond what the renderer serves,
 // a lost X connection, and the ways a session can be cut short. Each row checks the message,
-// the exit status and what is kept. The README's "Bad input" section lists the same rows.
+// the exit status and what is kept. docs/bad-input.md lists the same rows.
 #include "desktop.h"
 #include "grid_points.h"
 #include "lone_binary.h"
