@@ -9,6 +9,7 @@
 #
 # Prints, each after its heading line:
 #   == installed   dpkg's status of each package after the install
+#   == versions    what each program says to --version, started by name as from a shell
 #   == handlers    what GLib offers for the RLE pattern type once the triggers have run
 #   == removed     dpkg's status of each package after the removal (nothing once it is gone)
 #   == changed     each file or folder under /usr and /etc that differs from the machine's
@@ -35,6 +36,10 @@ inside sh -c 'apt-get install -y /throwaway-debs/*.deb' >"$top/install.log" 2>&1
   { cat "$top/install.log" >&2; exit 1; }
 echo "== installed"
 status
+echo "== versions"
+for name in $names; do
+  inside sh -c "PATH=/usr/games:\$PATH $name --version" 2>&1 || true
+done
 echo "== handlers"
 inside gio mime application/x-life-rle 2>&1 || true
 inside apt-get remove -y $names >"$top/remove.log" 2>&1 || { cat "$top/remove.log" >&2; exit 1; }

@@ -218,6 +218,8 @@ TEST(Packages, AptInstallsAndRemovesThemLeavingTheMachineAsItWas) {
              600000);
     ASSERT_EQ(e2e::exitCode(run), 0) << run.out << run.err;
     EXPECT_EQ(section(run.out, "installed"), "bounded-life ii \ntorus-life ii \n");
+    EXPECT_EQ(section(run.out, "versions"),
+              "bounded-life " GOL_VERSION "\ntorus-life " GOL_VERSION "\n");
     const std::string handlers = section(run.out, "handlers");
     EXPECT_EQ(handlers.rfind("Default application for ", 0), 0u) << handlers;
     EXPECT_TRUE(contains(handlers, ": life.gameoflife.BoundedLife.desktop\n"))
