@@ -55,7 +55,9 @@ inline int smallCellAt(int x, int y, int side) {
 
 // The radius of a small icon's corners: enough that its corner pixels are wholly transparent,
 // as the large icons' are.
-inline int smallRadius(int side) { return side / 8 + 1; }
+inline int smallRadius(int side) {
+    return side / 8 + 1;
+}
 
 // The glider that the small icons show, in the same three by three grid.
 inline bool smallGliderLive(int cell) {
