@@ -44,19 +44,22 @@ void toggleCell(int32_t row, int32_t col) {
     ++mapVersion;
 }
 
-// The map as its file holds it: "%d " per cell and a line feed per row.
+// The map as its file holds it: "%d " per cell and a line feed per row. Each row is laid out
+// in a buffer that holds the longest row of values before it joins the text.
 static std::string mapText() {
     const auto n = static_cast<size_t>(MAPSIZE.load());
+    constexpr size_t widest = 11; // "-2147483648"
     std::string text;
     text.reserve(n * (2 * n + 1));
-    char digits[16];
+    std::string line(n * (widest + 1) + 1, ' ');
     for (size_t row = 0; row < n; ++row) {
+        char* out = line.data();
         for (size_t col = 0; col < n; ++col) {
-            const auto end = std::to_chars(digits, digits + sizeof digits, map[row][col]).ptr;
-            text.append(digits, end);
-            text += ' ';
+            out = std::to_chars(out, out + widest, map[row][col]).ptr;
+            *out++ = ' ';
         }
-        text += '\n';
+        *out++ = '\n';
+        text.append(line.data(), out);
     }
     return text;
 }
