@@ -82,12 +82,19 @@ void gestMenu() {
     awaitPump(covered, drainPause);
 }
 
-static void saveMap() {
+// Saves asked for in this drain and not written yet. They would all write the same map, so
+// one write answers them all: a held s queues presses faster than a large map is written, and
+// a key pressed after them must not wait for one write each. They are written before anything
+// that changes the map or ends the game, so each press still saves the map it saw.
+static void answerSaves(int32_t& asked) {
+    if (asked == 0)
+        return;
     const std::string reason = writeMap(texts::mapFile);
-    if (reason.empty())
-        std::printf("%s\n", texts::savedMap);
-    else
-        std::printf("%s%s\n", texts::saveFailed, reason.c_str());
+    for (; asked > 0; --asked)
+        if (reason.empty())
+            std::printf("%s\n", texts::savedMap);
+        else
+            std::printf("%s%s\n", texts::saveFailed, reason.c_str());
 }
 
 static void clickAt(int32_t x, int32_t y) {
@@ -96,39 +103,47 @@ static void clickAt(int32_t x, int32_t y) {
         toggleCell(cell->row, cell->col);
 }
 
-static void gestGameKey(SDL_Keycode key) {
+static void gestGameKey(SDL_Keycode key, int32_t& savesAsked) {
     switch (key) {
     case SDLK_x:
+        answerSaves(savesAsked);
         running = 0;
         break;
     case SDLK_RIGHT:
+        answerSaves(savesAsked);
         updateMap(map);
         break;
     case SDLK_s:
-        saveMap();
+        ++savesAsked;
         break;
     default:
         break;
     }
 }
 
-static void gestGameEvent(const SDL_Event& event) {
-    if (event.type == SDL_QUIT)
+static void gestGameEvent(const SDL_Event& event, int32_t& savesAsked) {
+    if (event.type == SDL_QUIT) {
+        answerSaves(savesAsked);
         running = 0;
-    else if (event.type == SDL_KEYDOWN)
-        gestGameKey(event.key.keysym.sym);
-    else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
+    } else if (event.type == SDL_KEYDOWN) {
+        gestGameKey(event.key.keysym.sym, savesAsked);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        answerSaves(savesAsked);
         clickAt(event.button.x, event.button.y);
-    else if (event.type == SDL_WINDOWEVENT)
+    } else if (event.type == SDL_WINDOWEVENT) {
         noteWindowEvent(event.window.event);
+    }
 }
 
+// A save changes nothing on screen, so the frame need not wait for it.
 void gestGame() {
     const uint64_t covered = beginDrain();
     SDL_Event event;
+    int32_t savesAsked = 0;
     while (takeEvent(event))
-        gestGameEvent(event);
+        gestGameEvent(event, savesAsked);
     endDrain(covered);
+    answerSaves(savesAsked);
     awaitPump(covered, drainPause);
 }
 

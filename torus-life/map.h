@@ -31,12 +31,8 @@ void initMap();
 // Flips one cell between dead and live.
 void toggleCell(int32_t row, int32_t col);
 
-// Writes the map as one "%d " per cell and a line feed per row. The map goes to a new file of
-// a unique name beside `path` (beside the file it links to, for a symbolic link), renamed over
-// it once complete: an earlier file survives a failure, and two saves at once leave one whole
-// map. A `path` that could not be opened for writing is left untouched; the new file keeps an
-// existing file's permissions. Returns an empty string when the file is complete, else the
-// reason it is not.
+// Writes the map as one "%d " per cell and a line feed per row, saved as safe_save.h says.
+// Returns an empty string when the file is complete, else the reason it is not.
 [[nodiscard]] std::string writeMap(const std::string& path);
 
 // Where the map lies on a screen of width w and height h: square cells of side `cell`, the

@@ -12,9 +12,10 @@ inline constexpr char savedMap[] = "Saved map to map.txt";
 // Followed by the reason the file could not be written.
 inline constexpr char saveFailed[] = "Couldn't save map to map.txt: ";
 // Reasons that are not the system's own: a map.txt or a Res/ file that is not a plain file,
-// and a folder where the new copy of map.txt cannot be made (followed by the system's reason).
+// and a map.txt that must be written in place but whose contents cannot be read to be put back
+// should the write fail (followed by the system's reason).
 inline constexpr char notAFile[] = "not a regular file";
-inline constexpr char noTemporaryFile[] = "cannot make a new file in its folder: ";
+inline constexpr char cannotKeep[] = "cannot read it to keep its contents: ";
 
 // Set-up failures: written without a line feed, then the program ends with status 1.
 inline constexpr char videoFailed[] = "Couldn't create window.";

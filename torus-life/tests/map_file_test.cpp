@@ -2,6 +2,7 @@
 // saves from two sessions at once, and the ways writing can fail without losing the file that
 // was there.
 #include "picture.h"
+#include "save_checks.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
@@ -64,83 +65,6 @@ TEST_F(MapFile, SecondWriteReplacesTheFirst) {
     EXPECT_EQ(scratch::readFile(file), "0 1 \n1 0 \n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1)
         << "only map.txt is left";
-}
-
-// Every wait on a child process ends: a save that hangs, as one opening a FIFO for writing
-// would, fails its case instead of stopping the suite.
-constexpr auto childPatience = std::chrono::seconds(30);
-
-// Waits for `pid` until `end`; a child still running then is killed. Its status, or -1 when it
-// had to be killed.
-int waitForChild(pid_t pid, std::chrono::steady_clock::time_point end) {
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return status;
-}
-
-// Runs `save` in a child process, as the unprivileged user "nobody" when `asUser` is set, for
-// whom permission bits hold as they do for a user (the tests run as root). Returns what it
-// returned.
-std::string inChild(const std::function<std::string()>& save, bool asUser) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "no pipe";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (asUser && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                       setresuid(65534, 65534, 65534) != 0))
-            _exit(1);
-        const std::string reason = save();
-        const bool sent =
-            write(fds[1], reason.data(), reason.size()) == static_cast<ssize_t>(reason.size());
-        _exit(sent ? 0 : 1);
-    }
-    close(fds[1]);
-    const auto end = std::chrono::steady_clock::now() + childPatience;
-    std::string reason;
-    char buffer[256];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        pollfd readable{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        reason.append(buffer, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    const int status = waitForChild(pid, end);
-    if (status == -1)
-        return "the save did not end";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? reason : "child failed";
-}
-
-void giveToNobody(const fs::path& path) {
-    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
-}
-
-mode_t modeOf(const fs::path& path) {
-    struct stat status {};
-    stat(path.c_str(), &status);
-    return status.st_mode & 07777;
-}
-
-// Every name in `dir`, so a test can tell that no temporary file was left behind.
-std::set<std::string> namesIn(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 const Picture square{"OO", "OO"};
@@ -248,15 +172,15 @@ const FailureCase failureCases[] = {
          return dir / "map.txt";
      },
      std::strerror(EACCES), true},
-    {"map.txt may be written but its folder may not",
+    // Written in place, as another user's file is, it could not be put back after a failed write.
+    {"another user's map.txt that may be written but not read",
      [](const fs::path& dir) {
          scratch::writeFile(dir / "map.txt", "earlier map\n");
-         giveToNobody(dir / "map.txt");
-         fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
+         chmod((dir / "map.txt").c_str(), 0602);
+         giveToNobody(dir);
          return dir / "map.txt";
      },
-     std::string(texts::noTemporaryFile) + std::strerror(EACCES), true},
+     std::string(texts::cannotKeep) + std::strerror(EACCES), true},
     {"a new map.txt in a folder that may not be written",
      [](const fs::path& dir) {
          fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -312,32 +236,44 @@ TEST_F(MapFile, AWriteCutShortLeavesTheEarlierFileAndNoTemporary) {
 }
 
 // Two sessions saving different maps into one folder again and again: map.txt is always one
-// of the two maps, whole.
+// of the two maps, whole, whether it is replaced by each save or, having a second name,
+// written in place.
 TEST_F(MapFile, ConcurrentSavesLeaveOneWholeMap) {
     const fs::path file = dir / "map.txt";
     const auto pictureOf = [](char live) { return Picture(300, std::string(300, live)); };
-    std::vector<pid_t> sessions;
-    for (const char live : {'O', '.'}) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            loadPicture(pictureOf(live));
-            for (int i = 0; i < 30; ++i)
-                if (!writeMap(file.string()).empty())
-                    _exit(1);
-            _exit(0);
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "a map.txt with a second name" : "a plain map.txt");
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        std::set<std::string> names{"map.txt"};
+        if (secondName) {
+            scratch::writeFile(file, "earlier map\n");
+            fs::create_hard_link(file, dir / "other.txt");
+            names.insert("other.txt");
         }
-        sessions.push_back(pid);
+        std::vector<pid_t> sessions;
+        for (const char live : {'O', '.'}) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                loadPicture(pictureOf(live));
+                for (int i = 0; i < 30; ++i)
+                    if (!writeMap(file.string()).empty())
+                        _exit(1);
+                _exit(0);
+            }
+            sessions.push_back(pid);
+        }
+        const auto end = std::chrono::steady_clock::now() + childPatience;
+        for (const pid_t pid : sessions) {
+            const int status = waitForChild(pid, end);
+            EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "every save succeeded";
+        }
+        const std::string saved = scratch::readFile(file);
+        EXPECT_TRUE(saved == mapFileOf(pictureOf('O')) || saved == mapFileOf(pictureOf('.')))
+            << saved.size() << " bytes";
+        EXPECT_EQ(namesIn(dir), names);
     }
-    const auto end = std::chrono::steady_clock::now() + childPatience;
-    for (const pid_t pid : sessions) {
-        const int status = waitForChild(pid, end);
-        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "every save succeeded";
-    }
-    const std::string saved = scratch::readFile(file);
-    EXPECT_TRUE(saved == mapFileOf(pictureOf('O')) || saved == mapFileOf(pictureOf('.')))
-        << saved.size() << " bytes";
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"map.txt"});
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+// Saving a whole file at once, as torus-life saves its map: every save that says it succeeded
+// left all of the new contents in the file, and every failure leaves the file that was there
+// as it was, with everything its user set on it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes `contents` to `path`. A regular file of the user's own, with one name and no ACL or
+// other extended attribute, in a folder where the user may make files, is replaced at once by
+// a new file that has no name until it is whole; the new one keeps its group and mode, and two
+// saves at once leave one whole file. Anything else that a plain open could write (a link,
+// which is followed, a file of another owner or with other names, one with attributes, one in
+// a folder the user may not write) is written in place, through the kernel's open with its
+// protections against planted links, and its old contents are put back when the write fails.
+// A new file gets what a plain open would give it. Returns an empty string when the file is
+// complete, else the reason it is not.
+[[nodiscard]] std::string saveSafely(const std::string& path, std::string_view contents);
