@@ -1,5 +1,5 @@
 // Entry point of torus-life: a full-screen Game of Life on a torus. The main thread sets up
-// the screen and renders; an event thread handles input (see render.cpp and gest_event.cpp).
+// the screen and renders; an event thread handles input (see render.h and gest_event.h).
 #include "gest_event.h"
 #include "render.h"
 #include "texts.h"

@@ -1,6 +1,7 @@
 // Menu and game frames drawn by SDL's software renderer into a surface, checked pixel by pixel
 // against the images and the font the build laid in Res/: on a 1920 x 1080 screen in detail,
 // on every common screen for what must stay in view, and in a window that is not the screen.
+#include "game_scene.h"
 #include "gest_event.h"
 #include "picture.h"
 #include "render.h"
@@ -11,6 +12,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -308,6 +310,45 @@ TEST_P(EveryScreen, LeftColumnStandsClearOfTheGridAtEveryMapSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Landscape, EveryScreen, ::testing::ValuesIn(screenSizes), screenName);
+
+// Where the game scene serves, the game frame is the very frame the pieces draw: the scene
+// paints the live cells itself, and must paint them where and as drawMap does, under columns
+// it may hold or not. A scattered soup, so that every cell size meets live and dead neighbours.
+TEST(SceneFrame, IsTheFrameThePiecesDraw) {
+    ASSERT_EQ(TTF_Init(), 0);
+    for (const SDL_Point size : {SDL_Point{1920, 1080}, SDL_Point{1024, 768}, SDL_Point{700, 600}})
+        for (const int32_t n : {1, 7, 20, 333, size.y}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + ", map " +
+                         std::to_string(n));
+            const Screen screen(size);
+            Picture p(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '.'));
+            uint32_t seed = 12345;
+            for (std::string& row : p)
+                for (char& cell : row) {
+                    seed = seed * 1103515245u + 12345u;
+                    cell = (seed >> 16) % 3 == 0 ? 'O' : '.';
+                }
+            loadPicture(p);
+            MAPSIZE = n;
+            stable = 0;
+            drawGame();
+            const Pixels fromScene = makePixels(size.x, size.y);
+            SDL_BlitSurface(screen.pixels.surface, nullptr, fromScene.surface, nullptr);
+            ASSERT_TRUE(drawScene()) << "the scene must serve this screen";
+
+            SDL_RenderClear(renderer);
+            drawBackground();
+            drawBackground2();
+            drawMap();
+            drawColumns();
+            int differ = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    differ += fromScene.at(x, y) != screen.pixels.at(x, y);
+            SDL_FreeSurface(fromScene.surface);
+            EXPECT_EQ(differ, 0) << "pixels where the scene's frame and the pieces' differ";
+        }
+}
 
 // A window that did not get the screen's size draws every frame unscaled at the screen's
 // geometry, which the clicks use: on a 1920 x 1080 screen, cell (0, 0) of a 20 x 20 map covers
