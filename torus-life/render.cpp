@@ -8,6 +8,7 @@
 #include "gest_event.h"
 #include "handoff.h"
 #include "map.h"
+#include "start_up.h"
 #include "texts.h"
 #include "utility.h"
 
@@ -102,7 +103,9 @@ void renderPass() {
 }
 
 void MainLoop() {
+    watchStartUp();
     CreateWindow();
+    endStartUpWatch();
     loadAssets();
     // The sentinel marks the end of an SDL_PollEvent pass; nothing here polls, and the event
     // thread's SDL_PeepEvents would leave it in the queue.

@@ -292,6 +292,38 @@ TEST_F(BadInput, ClosedStandardStreamsLeaveTheGamePlayable) {
     }
 }
 
+// Standard output a pipe whose reader has gone, as in `torus-life | true`: the message of
+// a save is lost with the reader, and the session goes on, saves again and quits as usual.
+TEST_F(BadInput, AStandardOutputReaderThatGoesAwayLeavesTheGamePlayable) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    // The reader, a shell that ends at once, is gone long before the first save.
+    e2e::Process& p = start({"/bin/bash", "-c", "exec \"$0\" > >(exit 0)"});
+    playOneCell();
+    Picture saved(20, std::string(20, '.'));
+    saved[0][0] = 'O';
+    for (const int cell : {0, 1}) {
+        SCOPED_TRACE(cell == 0 ? "first save" : "second save");
+        if (cell == 1) {
+            ASSERT_TRUE(xdotool(
+                {"mousemove", std::to_string(grid.x(1)), std::to_string(grid.y(0)), "click", "1"}));
+            const auto shot = waitForScreen(
+                [](const e2e::Image& s) { return s.at(grid.x(1), grid.y(0)) == black; });
+            ASSERT_EQ(shot.at(grid.x(1), grid.y(0)), black) << "the game goes on after a save";
+            saved[0][1] = 'O';
+        }
+        ASSERT_TRUE(key("s"));
+        for (int waited = 0;
+             scratch::readFile(dir / texts::mapFile) != mapFileOf(saved) && waited < 10000;
+             waited += 20)
+            e2e::sleepMs(20);
+        EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(saved));
+    }
+    quitWithX(p);
+    EXPECT_EQ(p.out, "");
+}
+
 // The X connection lost under the program, as when the server ends (here the server drops
 // the program's connection): it ends with a non-zero status that a script can tell from a quit.
 TEST_F(BadInput, LosingTheDisplayEndsWithANonZeroStatus) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -300,6 +301,46 @@ TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
         EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
         // Spelled out: the words the user reads, whatever the program's own constant says.
         EXPECT_EQ(p.out, "Couldn't create window.");
+    }
+}
+
+// A display that takes the connection and never answers, as a stopped or hung server: the
+// program gives up on it after a few seconds as when there is no display, and until then
+// SIGTERM and SIGINT end it as they end a program that catches neither. A SIGINT ignored by
+// whoever started it, as a shell does for a job in the background, stays ignored.
+TEST(TorusLifeSetUp, ADisplayThatNeverAnswersIsGivenUpAndSignalsEndTheWait) {
+    // SDL, and so the program, takes SIGINT only when it finds the signal's default action.
+    std::signal(SIGINT, SIG_DFL);
+    const struct {
+        const char* name;
+        int signal; // 0: none sent
+        bool ignoredByStarter;
+    } cases[] = {
+        {"nothing sent", 0, false},
+        {"SIGTERM", SIGTERM, false},
+        {"SIGINT", SIGINT, false},
+        {"SIGINT ignored by whoever started it", SIGINT, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::SilentDisplay silent;
+        ASSERT_FALSE(silent.name.empty()) << "no display number free for a silent socket";
+        std::vector<std::string> argv{TORUS_LIFE_BINARY};
+        if (c.ignoredByStarter)
+            argv = {"/bin/sh", "-c", "trap '' INT; exec \"$0\"", TORUS_LIFE_BINARY};
+        e2e::Process p = e2e::spawn(argv, silent.name, "", {"SDL_VIDEODRIVER=x11"});
+        ASSERT_TRUE(silent.awaitClient()) << "the program never tried the display";
+        if (c.signal != 0)
+            e2e::sendSignal(p, c.signal);
+        const bool ends = c.signal == 0 || c.ignoredByStarter;
+        // Well before the program would give up on the display: the signal ends it.
+        ASSERT_TRUE(e2e::waitForExit(p, ends ? 30000 : 2500)) << "still waiting on the display";
+        if (ends) {
+            EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
+            EXPECT_EQ(p.out, "Couldn't create window.");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(p.status) && WTERMSIG(p.status) == c.signal) << p.status;
+        }
     }
 }
 
