@@ -16,8 +16,9 @@ extern SDL_Texture* columnTexture;
 extern SDL_Texture* backgroundTexture;
 
 // Opens the font and makes the four textures for `renderer`, naming on standard output each
-// file that could not be loaded. Only regular files are read, and a PNG larger than 16384
-// pixels a side by its header is refused before it is decoded.
+// file that could not be loaded, and each taken from a later place because an earlier one
+// could not be read. Only regular files are read, and a PNG is refused from its header, before
+// it is decoded, when it is larger than this screen can use (image_bounds.h).
 void loadAssets();
 // Where a file under Res/ is read from: the first of the working directory, the executable's
 // folder, ../share/torus-life/ beside it and the installed data folder whose Res/ holds that

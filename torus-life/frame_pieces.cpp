@@ -18,8 +18,6 @@
 static constexpr SDL_Color screenFill{255, 255, 255, 255};
 // Opaque: SDL_ttf's solid mode keeps the colour's alpha, and an alpha of 0 would hide the text.
 static constexpr SDL_Color textColour{0, 0, 0, 255};
-// How far the columns reach beyond the top and bottom of the screen.
-static constexpr int columnOverhang = 50;
 
 static void copyTexture(SDL_Texture* texture, const SDL_Rect& where) {
     if (texture)

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+// How far the columns reach beyond the top and bottom of the screen.
+inline constexpr int columnOverhang = 50;
+
 // Colour of a live cell, which drawMap fills and the game scene paints.
 inline constexpr SDL_Color liveCell{0, 0, 0, 255};
 

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The folder of images and font the program looks for.
+constexpr char resDir[] = "Res";
 constexpr int W = 1920;
 constexpr int H = 1080;
 constexpr std::uint32_t white = e2e::rgb(255, 255, 255);
@@ -153,7 +155,7 @@ TEST_F(TorusLife, MissingFilesAreNamedAndTheProgramStillRuns) {
     if (IsSkipped())
         return;
     makeWorkingDirectory();
-    fs::create_directory(dir / texts::resDir);
+    fs::create_directory(dir / resDir);
     const std::string binary = lone::binary(dir);
     ASSERT_FALSE(binary.empty());
     e2e::Process& p = track(e2e::spawn({binary}, displayName, dir.string()));
@@ -196,7 +198,7 @@ TEST_F(TorusLife, FilesMissingFromTheWorkingResAreTakenFromTheProgramsOwn) {
     if (IsSkipped())
         return;
     makeWorkingDirectory();
-    fs::create_directory(dir / texts::resDir);
+    fs::create_directory(dir / resDir);
     SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(own, nullptr);
     SDL_FillRect(own, nullptr, SDL_MapRGB(own->format, 255, 0, 0));
