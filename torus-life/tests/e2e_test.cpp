@@ -206,11 +206,12 @@ TEST_F(TorusLife, FilesMissingFromTheWorkingResAreTakenFromTheProgramsOwn) {
     SDL_FreeSurface(own);
     e2e::Process& p = start();
 
-    // The title, 40 x 20, ends on the middle line; the button, half of 200 x 96, starts one
-    // title height below it; the number is written in the font.
+    // The title, 40 x 20, ends on the middle line; the button, half of 320 x 96, starts one
+    // title height below it (its face 5 pixels in from its left edge); the number is written in
+    // the font.
     const auto complete = [](const e2e::Image& s) {
         return s.at(W / 2, H / 2 - 10) == e2e::rgb(255, 0, 0) && s.at(W / 2, H / 2 + 10) == white &&
-               s.at(W / 2 - 45, H / 2 + 20 + 24) != white && blackIn(s, 900, 820, 1020, 900) > 50;
+               s.at(W / 2 - 75, H / 2 + 20 + 24) != white && blackIn(s, 900, 820, 1020, 900) > 50;
     };
     const e2e::Image menu = waitForScreen(complete);
     EXPECT_TRUE(complete(menu));

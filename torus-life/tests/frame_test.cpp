@@ -309,6 +309,46 @@ TEST_P(EveryScreen, LeftColumnStandsClearOfTheGridAtEveryMapSize) {
     }
 }
 
+// Both columns wholly on screen and clear of a grid of live cells, read from the pixels: along
+// a row through their shafts, the column image's own row shows whole exactly twice, the first
+// copy ending before the grid's first black pixel and the second starting after its last.
+// The worst case is a grid as high as the screen, which sizes 1 and H give on every screen.
+TEST_P(EveryScreen, BothColumnsAreWhollyOnScreenAndClearOfTheGrid) {
+    const Screen screen(GetParam());
+    const int w = screen.size.x, h = screen.size.y;
+    const Pixels image = loadImage(texts::columnImage);
+    ASSERT_NE(image.surface, nullptr);
+    const int cw = image.surface->w;
+    // Half way down the shaft, well clear of the capital and the base on any screen.
+    const int row = h / 2;
+    const int shaftRow = image.surface->h / 2;
+    for (const int32_t n : {20, h}) {
+        SCOPED_TRACE(n);
+        loadPicture(Picture(static_cast<size_t>(n), std::string(static_cast<size_t>(n), 'O')));
+        stable = 0;
+        drawGame();
+        std::vector<int> copies;
+        for (int x = 0; x + cw <= w; ++x) {
+            int same = 0;
+            while (same < cw && screen.pixels.at(x + same, row) == image.at(same, shaftRow))
+                ++same;
+            if (same == cw)
+                copies.push_back(x);
+        }
+        int firstBlack = -1, lastBlack = -1;
+        for (int x = 0; x < w; ++x)
+            if (screen.pixels.at(x, row) == black) {
+                firstBlack = firstBlack < 0 ? x : firstBlack;
+                lastBlack = x;
+            }
+        ASSERT_EQ(copies.size(), 2u) << "whole columns along row " << row;
+        ASSERT_GE(firstBlack, 0) << "the grid's live cells";
+        EXPECT_LT(copies[0] + cw, firstBlack) << "the left column clear of the grid";
+        EXPECT_GT(copies[1], lastBlack + 1) << "the right column clear of the grid";
+    }
+    SDL_FreeSurface(image.surface);
+}
+
 INSTANTIATE_TEST_SUITE_P(Landscape, EveryScreen, ::testing::ValuesIn(screenSizes), screenName);
 
 // Where the game scene serves, the game frame is the very frame the pieces draw: the scene
