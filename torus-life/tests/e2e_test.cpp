@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -274,6 +275,150 @@ TEST_F(TorusLife, AScreenLowerThanTheStartingSizeStartsAtItsHeight) {
     ASSERT_TRUE(key("x"));
     ASSERT_TRUE(e2e::waitForExit(p));
     EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
+// Processor time of a running process so far, in clock ticks: its user and system time.
+long processorTicks(pid_t pid) {
+    const std::string stat = scratch::readFile("/proc/" + std::to_string(pid) + "/stat");
+    // The fields after the name in parentheses, from the third: utime and stime are 14 and 15.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 14; ++i)
+        fields >> field;
+    long user = -1, system = -1;
+    fields >> user >> system;
+    return user < 0 || system < 0 ? -1 : user + system;
+}
+
+// With nothing to do, in the menu as in the game, the program sleeps: over two idle seconds
+// it takes a fraction of a second of processor time, where a loop that spins takes two.
+TEST_F(TorusLife, NothingToDoTakesNoProcessorTime) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    e2e::Process& p = start();
+    for (const char* state : {"the menu", "the game"}) {
+        SCOPED_TRACE(state);
+        const e2e::Image before = screenshot();
+        if (std::string(state) == "the game") {
+            ASSERT_TRUE(key("Return"));
+            waitForScreen([&](const e2e::Image& s) { return s.pixels != before.pixels; });
+        } else {
+            waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == white; });
+        }
+        const long start = processorTicks(p.pid);
+        ASSERT_GE(start, 0);
+        e2e::sleepMs(2000);
+        const double seconds = static_cast<double>(processorTicks(p.pid) - start) /
+                               static_cast<double>(sysconf(_SC_CLK_TCK));
+        EXPECT_LT(seconds, 0.5) << "processor seconds over two idle seconds";
+    }
+    ASSERT_TRUE(key("x"));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
+// Started with any of its standard descriptors closed, the program opens each closed one on
+// /dev/null before anything else can take it: none of descriptors 0 to 2 is then the X
+// connection (messages written there would break it), and the window appears.
+TEST_F(TorusLife, ClosedStandardDescriptorsAreOpenedOnDevNullBeforeTheDisplayTakesOne) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    const char* closers[] = {"<&-", ">&-", "2>&-"};
+    for (int closed = 1; closed < 8; ++closed) {
+        std::string redirections;
+        for (int fd = 0; fd < 3; ++fd)
+            if (closed & (1 << fd))
+                redirections += std::string(" ") + closers[fd];
+        SCOPED_TRACE(redirections);
+        e2e::Process& p =
+            track(e2e::spawn({"/bin/sh", "-c", "exec \"$0\"" + redirections, TORUS_LIFE_BINARY},
+                             displayName, dir.string()));
+        ASSERT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
+        for (int fd = 0; fd < 3; ++fd) {
+            const fs::path link = "/proc/" + std::to_string(p.pid) + "/fd/" + std::to_string(fd);
+            std::error_code error;
+            const std::string target = fs::read_symlink(link, error).string();
+            EXPECT_FALSE(error) << "descriptor " << fd << " is closed";
+            if (closed & (1 << fd))
+                EXPECT_EQ(target, "/dev/null") << "descriptor " << fd;
+            else
+                EXPECT_EQ(target.rfind("socket:", 0), std::string::npos) << "descriptor " << fd;
+        }
+        // Keys reach the program once it draws.
+        waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == white; });
+        ASSERT_TRUE(key("x"));
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0);
+    }
+}
+
+// SDL_VIDEODRIVER naming a list whose first driver is the display's, or set empty, leaves the
+// choice to SDL as it does unset: the window appears on the display and the program plays.
+TEST_F(TorusLife, AVideoDriverListOrAnEmptyOneOpensTheWindow) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    for (const char* drivers : {"x11,dummy", ""}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + drivers);
+        e2e::Process& p = track(e2e::spawn({TORUS_LIFE_BINARY}, displayName, dir.string(),
+                                           {std::string("SDL_VIDEODRIVER=") + drivers}));
+        ASSERT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
+        waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == white; });
+        ASSERT_TRUE(key("Return"));
+        ASSERT_TRUE(click({5, 5}));
+        EXPECT_TRUE(allBlack(waitForScreen([](const e2e::Image& s) {
+                                 return allBlack(s, {{5, 5}});
+                             }),
+                             {{5, 5}}));
+        ASSERT_TRUE(key("x"));
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        EXPECT_EQ(p.out, "");
+    }
+}
+
+// A copy of the program far from any Res/, started where the data folder it was built for
+// holds the build's Res/ (in a mount namespace of its own, so the machine's own folders are
+// left alone): it finds every file there, and nothing is missing.
+TEST_F(TorusLife, MovedAwayFromItsInstallItFindsTheInstalledRes) {
+    const fs::path dataDir = texts::installedDataDir;
+    if (lone::installedResExists())
+        GTEST_SKIP() << "torus-life is installed here: its own Res/ would answer";
+    if (access("/usr/bin/unshare", X_OK) != 0 || !fs::is_directory(dataDir.parent_path()))
+        GTEST_SKIP() << "no unshare, or no " << dataDir.parent_path() << " to mount over";
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    const std::string binary = lone::binary(dir);
+    ASSERT_FALSE(binary.empty());
+    const fs::path builtRes = fs::path(TORUS_LIFE_BINARY).parent_path() / resDir;
+    std::vector<std::string> argv{"/usr/bin/unshare", "--mount"};
+    if (geteuid() != 0)
+        argv.push_back("--map-root-user");
+    const std::string script = "mount -t tmpfs torus-data \"$1\" && mkdir -p \"$2\" && "
+                               "cp -r \"$3\" \"$2/\" && exec \"$0\"";
+    argv.insert(argv.end(), {"/bin/sh", "-c", script, binary, dataDir.parent_path().string(),
+                             dataDir.string(), builtRes.string()});
+    e2e::Process& p = track(e2e::spawn(argv, displayName, dir.string()));
+    const unsigned long window = waitForWindow(texts::windowTitle);
+    if (window == 0 && p.err.find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no mount namespace to be had: " << p.err;
+    ASSERT_NE(window, 0u) << p.out << p.err;
+    // The title, from the data folder's Res/, above the middle line.
+    const auto titled = [](const e2e::Image& s) {
+        return s.at(5, 5) == white && s.at(W / 2, H / 2 - 20) != white;
+    };
+    EXPECT_TRUE(titled(waitForScreen(titled)));
+    ASSERT_TRUE(key("x"));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+    EXPECT_EQ(p.out, "") << "files the program did not find";
 }
 
 // No display to be had: DISPLAY unset, or naming a display where no server listens, as a user
