@@ -12,7 +12,9 @@
 #include <string_view>
 
 static constexpr uint32_t leastBound = 2048;
-static constexpr uint64_t leastPixelBudget = uint64_t{3840} * 2160;
+// Beyond a background the size of the screen, what the other images may hold together: a
+// 3840 x 2160 image's worth.
+static constexpr uint64_t otherImagesPixels = uint64_t{3840} * 2160;
 // How much larger than what shows an image may be: a picture made for a screen twice as
 // large in each direction still serves.
 static constexpr uint32_t spare = 2;
@@ -60,5 +62,5 @@ ImageSize largestUseful(Piece piece, int w, int h) {
 uint64_t imagePixelBudget(int w, int h) {
     const auto screen =
         static_cast<uint64_t>(std::max(w, 0)) * static_cast<uint64_t>(std::max(h, 0));
-    return std::max(spare * screen, leastPixelBudget);
+    return screen + otherImagesPixels;
 }

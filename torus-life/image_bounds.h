@@ -27,6 +27,6 @@ enum class Piece { title, playButton, column, background };
 // it each way, at least 2048 a side (so that any image made for a common screen serves a small
 // one), and never more than texts::largestImageSide.
 ImageSize largestUseful(Piece piece, int w, int h);
-// Pixels the four images may hold together on a w x h screen: twice the screen's, and at
-// least a 3840 x 2160 image's.
+// Pixels the four images may hold together on a w x h screen: the screen's, for a background
+// of its size, and a 3840 x 2160 image's more.
 uint64_t imagePixelBudget(int w, int h);

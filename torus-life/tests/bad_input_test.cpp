@@ -182,26 +182,23 @@ std::vector<std::string> asUser() {
 }
 
 // Images each within what the screen can use of it that together hold more pixels than the
-// screen can use (twice its own, at least a 3840 x 2160 image's: 8294400 here) are refused in
-// turn once the pixels are spent: a 1-bit title of 3800 x 2000 takes 7600000 of them, so the
-// button of 3000 x 2000 is refused, a column of 100 x 1000 fits in what is left, and the
-// background of 1920 x 1080 does not. The game still plays.
+// screen can use (its own and 3840 x 2160 more: 10368000 here) are refused once the pixels
+// are spent, in the order they are read: a 1-bit title of 3840 x 2048 takes 7864320 of them,
+// so the button of 3000 x 2000 is refused, and a column of 100 x 2360 and the background of
+// 1920 x 1080 fit in what is left. The game still plays.
 TEST_F(BadInput, ImagesThatTogetherOutgrowTheScreenAreRefusedOnceItsPixelsAreSpent) {
     startDisplay(W, H);
     if (IsSkipped())
         return;
     fs::copy(builtRes(), dir / resDir);
-    scratch::writeFile(dir / texts::titleImage, png::whitePalette(3800, 2000));
+    scratch::writeFile(dir / texts::titleImage, png::whitePalette(3840, 2048));
     scratch::writeFile(dir / texts::playButtonImage, png::whitePalette(3000, 2000));
-    scratch::writeFile(dir / texts::columnImage, png::whitePalette(100, 1000));
+    scratch::writeFile(dir / texts::columnImage, png::whitePalette(100, 2360));
     e2e::Process& p = start();
     playOneCell();
     quitWithX(p);
     EXPECT_EQ(p.out, std::string(texts::loadFailed) + texts::playButtonImage +
-                         ": the image is 3000 x 2000 pixels, more than the 694400 pixels left "
-                         "for images on this screen\n" +
-                         texts::loadFailed + texts::backgroundImage +
-                         ": the image is 1920 x 1080 pixels, more than the 594400 pixels left "
+                         ": the image is 3000 x 2000 pixels, more than the 2503680 pixels left "
                          "for images on this screen\n");
 }
 

@@ -53,18 +53,19 @@ TEST(ImageBounds, HeaderSizeIsReadOnlyFromAHeaderWhereAPngHoldsIt) {
 
 // Twice what shows of each piece, at least 2048 and at most 16384 a side: the title at its
 // own size above the middle line (W x H/2), the button at half size below it (2W x H), a
-// column as wide as it is and stretched to H + 100, the background stretched to W x H.
+// column as wide as it is and stretched to H + 100, the background stretched to W x H. All
+// four together: the screen's pixels and 3840 x 2160 more.
 TEST(ImageBounds, EachPieceIsBoundByTwiceWhatTheFrameShowsOfIt) {
     const struct {
         int w, h;
         ImageSize title, playButton, column, background;
         uint64_t budget;
     } cases[] = {
-        {1920, 1080, {3840, 2048}, {7680, 2160}, {3840, 2360}, {3840, 2160}, 8294400},
-        {1024, 768, {2048, 2048}, {4096, 2048}, {2048, 2048}, {2048, 2048}, 8294400},
-        {320, 16, {2048, 2048}, {2048, 2048}, {2048, 2048}, {2048, 2048}, 8294400},
+        {1920, 1080, {3840, 2048}, {7680, 2160}, {3840, 2360}, {3840, 2160}, 10368000},
+        {1024, 768, {2048, 2048}, {4096, 2048}, {2048, 2048}, {2048, 2048}, 9080832},
+        {320, 16, {2048, 2048}, {2048, 2048}, {2048, 2048}, {2048, 2048}, 8299520},
         {3840, 2160, {7680, 2160}, {15360, 4320}, {7680, 4520}, {7680, 4320}, 16588800},
-        {7680, 4320, {15360, 4320}, {16384, 8640}, {15360, 8840}, {15360, 8640}, 66355200},
+        {7680, 4320, {15360, 4320}, {16384, 8640}, {15360, 8840}, {15360, 8640}, 41472000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
