@@ -1,5 +1,6 @@
 // torus-life: the first generations of updateMap on soups, and whole game frames of drawGame drawn
 // by SDL's software renderer into a surface the size of the screen.
+#include "game_scene.h"
 #include "map.h"
 #include "render.h"
 #include "soup.h"
@@ -63,6 +64,7 @@ void BM_drawGame(benchmark::State& state) {
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, ScreenDimension.w, ScreenDimension.h,
                                                          32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(screen);
+    forgetScene();
     loadAssets();
     mapAleatoire(n);
     stable = 1;

@@ -4,7 +4,7 @@
 
 #include "gest_event.h"
 #include "map.h"
-#include "render.h"
+#include "screen.h"
 #include "utility.h"
 
 #include <atomic>

@@ -5,8 +5,10 @@
 // changed, over the background under the grid, which is kept apart, a strip of rows at a time.
 #include "game_scene.h"
 
+#include "assets.h"
+#include "frame_pieces.h"
 #include "map.h"
-#include "render.h"
+#include "screen.h"
 
 #include <algorithm>
 #include <cstddef>

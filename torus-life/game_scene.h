@@ -1,5 +1,6 @@
 // The game scene: a cache of the game frame's lower layers, so that a frame costs one copy
-// however many cells live. render.h says which frame pieces it stands in for, and where.
+// however many cells live. It stands in for the frame pieces below the columns
+// (frame_pieces.h), and for the columns too where they stand clear of the grid.
 #pragma once
 
 // Brings the scene up to date with the map and the screen and copies it to the screen. False

@@ -8,7 +8,7 @@
 #include "frame_change.h"
 #include "handoff.h"
 #include "map.h"
-#include "render.h"
+#include "screen.h"
 #include "texts.h"
 #include "utility.h"
 

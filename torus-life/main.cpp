@@ -1,10 +1,11 @@
 // Entry point of torus-life: a full-screen Game of Life on a torus. The main thread sets up
-// the screen and renders; an event thread handles input (see render.cpp and gest_event.cpp).
+// the screen and renders; an event thread handles input (see render.h and gest_event.h).
 #include "gest_event.h"
 #include "render.h"
 #include "texts.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <string_view>
@@ -40,6 +41,9 @@ static Command readArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     openClosedStandardStreams();
+    // A reader of standard output that goes away ends what it reads, not the session: a write
+    // then fails, and the game goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     // Line-buffered, so every message is seen as soon as it is written, even through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     switch (readArguments(argc, argv)) {

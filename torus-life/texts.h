@@ -29,8 +29,18 @@ inline constexpr char loadFailed[] = "Couldn't load ";
 inline constexpr int largestImageSide = 16384;
 // The reason for such an image: its width and height, then the bound.
 inline constexpr char imageTooLarge[] = "the image is %u x %u pixels, more than %d a side";
+// Reasons for an image the screen could not use: its width and height, then what the frame can
+// use of it on this screen, or the pixels left for the images.
+inline constexpr char imageBeyondScreen[] =
+    "the image is %u x %u pixels, more than the %u x %u this screen can use";
+inline constexpr char imageBeyondBudget[] =
+    "the image is %u x %u pixels, more than the %llu pixels left for images on this screen";
+// The reason for a file that does not start as a PNG image does: signature, then its header.
+inline constexpr char notPngHeader[] = "not a PNG image with its header first";
+// After the path and the reason a place looked in first could not be read: where the file
+// was taken from instead.
+inline constexpr char takenFrom[] = "; taken from ";
 
-inline constexpr char resDir[] = "Res";
 // The folder `cmake --install` puts Res/ in, for the prefix chosen when the build was set up.
 inline constexpr char installedDataDir[] = TORUS_DATA_DIR;
 inline constexpr char titleImage[] = "Res/title.png";

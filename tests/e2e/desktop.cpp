@@ -9,12 +9,15 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -451,6 +454,43 @@ std::string DesktopTest::keep(const Image& image, const std::string& name) {
     std::string path = (folder / (name + ".png")).string();
     image.savePng(path);
     return path;
+}
+
+SilentDisplay::SilentDisplay() {
+    for (int number = 900; number < 1000 && fd < 0; ++number) {
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return;
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        // The abstract name starts with a zero byte, left by the initialisation.
+        path.copy(address.sun_path + 1, path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            listen(fd, 8) == 0) {
+            name = ":" + std::to_string(number);
+            return;
+        }
+        closeFd(fd);
+    }
+}
+
+SilentDisplay::~SilentDisplay() {
+    for (int& client : clients)
+        closeFd(client);
+    closeFd(fd);
+}
+
+bool SilentDisplay::awaitClient(int timeoutMs) {
+    pollfd waiting{fd, POLLIN, 0};
+    if (fd < 0 || poll(&waiting, 1, timeoutMs) != 1)
+        return false;
+    const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client >= 0)
+        clients.push_back(client);
+    return client >= 0;
 }
 
 } // namespace e2e

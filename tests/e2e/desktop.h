@@ -108,6 +108,24 @@ class DesktopTest : public ::testing::Test {
 
 void sleepMs(int ms);
 
+// A display that accepts connections and never answers, as a stopped or hung X server does: a
+// listening socket in the abstract namespace, where Xlib looks first, whose connections are
+// taken and never read. The socket closes with it.
+struct SilentDisplay {
+    std::string name; // ":N"; empty when no socket could be made
+    int fd = -1;
+
+    SilentDisplay();
+    ~SilentDisplay();
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+    // Waits until a client has connected, and keeps its connection open, unanswered.
+    bool awaitClient(int timeoutMs = 10000);
+
+  private:
+    std::vector<int> clients;
+};
+
 template <class Pred> Image DesktopTest::waitForScreen(Pred pred, int timeoutMs) {
     Image shot;
     for (int waited = 0;; waited += 50) {

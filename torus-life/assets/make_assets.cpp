@@ -105,9 +105,10 @@ int textWidth(std::string_view text, int dot) {
     return (static_cast<int>(text.size()) * advance - 1) * dot;
 }
 
-// Writes `text` with its top-left corner at (left, top), each letter dot a `dot`-pixel square
-// of which `inset` pixels on every side are left blank.
-void write(SDL_Surface* s, std::string_view text, int left, int top, int dot, int inset) {
+// Writes `text` in `colour` with its top-left corner at (left, top), each letter dot a
+// `dot`-pixel square of which `inset` pixels on every side are left blank.
+void write(SDL_Surface* s, std::string_view text, int left, int top, int dot, int inset,
+           Colour colour) {
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph* g = glyphFor(text[i]);
         if (!g)
@@ -117,7 +118,7 @@ void write(SDL_Surface* s, std::string_view text, int left, int top, int dot, in
             for (int col = 0; col < 5; ++col)
                 if (g->rows[static_cast<size_t>(row)][static_cast<size_t>(col)] == 'O')
                     fill(s, x0 + col * dot + inset, top + (row + g->drop) * dot + inset,
-                         dot - 2 * inset, dot - 2 * inset, ink);
+                         dot - 2 * inset, dot - 2 * inset, colour);
     }
 }
 
@@ -130,37 +131,49 @@ SDL_Surface* drawTitle() {
         newSurface(2 * titlePadding + width, keysTop + (7 + descent) * keysPixel + titlePadding);
     frame(s, bannerEdge, ink, banner);
     write(s, name, titlePadding + (width - textWidth(name, titleCell)) / 2, titlePadding, titleCell,
-          1);
+          1, ink);
     write(s, keysText, titlePadding + (width - textWidth(keysText, keysPixel)) / 2, keysTop,
-          keysPixel, 0);
+          keysPixel, 0, ink);
     return s;
 }
 
-// Drawn at half its size: 100 x 48 on screen.
+// Drawn at half its size: 160 x 48 on screen. A click on it does nothing, as any key plays,
+// so it says so: "any key" and the play sign, in white on the button's face.
 SDL_Surface* drawPlayButton() {
-    SDL_Surface* s = newSurface(200, 96);
+    constexpr std::string_view label = "any key";
+    constexpr int labelDot = 4;
+    constexpr int height = 40; // of the triangle
+    constexpr int reach = 34;  // its width
+    constexpr int gap = 16;    // between the label and the triangle
+    SDL_Surface* s = newSurface(320, 96);
     frame(s, 6, buttonEdge, buttonFace);
-    // A triangle pointing right, centred on the button.
-    const int height = 64;
-    const int top = (s->h - height) / 2;
-    const int left = s->w / 2 - 27;
+    const int labelWidth = textWidth(label, labelDot);
+    const int left = (s->w - labelWidth - gap - reach) / 2;
+    const int labelTop = (s->h - (7 + descent) * labelDot) / 2;
+    write(s, label, left, labelTop, labelDot, 0, white);
+    // A triangle pointing right, its middle on the line the letters stand on.
+    const int top = labelTop + 7 * labelDot / 2 - height / 2;
     for (int y = 0; y < height; ++y) {
-        const int reach = (y < height / 2 ? y : height - 1 - y) * 54 / (height / 2);
-        fill(s, left, top + y, reach, 1, white);
+        const int across = (y < height / 2 ? y : height - 1 - y) * reach / (height / 2);
+        fill(s, left + labelWidth + gap, top + y, across, 1, white);
     }
     return s;
 }
 
-// A fluted sandstone column: capital and base blocks, a shaft shaded like a cylinder. 120
-// pixels wide, it stands clear of the grid on a 4:3 or 5:4 screen, where the grid of a size
-// that fills the height starts 128 pixels from the left edge.
+// A fluted sandstone column: capital and base blocks, a shaft shaded like a cylinder. 84
+// pixels wide, both columns are wholly on screen and clear of the grid on every screen from
+// 1024 x 768 up: the narrowest margin beside a grid as high as the screen is 128 pixels, on
+// 4:3 and 5:4 screens, and the right column, drawn half its width from the grid, must end
+// within it (84 * 3 / 2 = 126), which leaves the left one 44 pixels from the grid where the
+// right one is 42.
 SDL_Surface* drawColumn() {
-    SDL_Surface* s = newSurface(120, 600);
+    SDL_Surface* s = newSurface(84, 600);
+    constexpr int flute = 7;
     for (int x = 0; x < s->w; ++x) {
         const int distance = x < s->w / 2 ? s->w / 2 - x : x - s->w / 2;
         const int shade = 225 - distance * 70 / (s->w / 2);
-        const bool flute = (x / 10) % 2 == 1 && x > 10 && x < s->w - 10;
-        const int dim = flute ? 30 : 0;
+        const bool inFlute = (x / flute) % 2 == 1 && x > flute && x < s->w - flute;
+        const int dim = inFlute ? 30 : 0;
         const Colour stone{static_cast<Uint8>(shade - dim), static_cast<Uint8>(shade - 20 - dim),
                            static_cast<Uint8>(shade - 60 - dim)};
         for (int y = 60; y < s->h - 60; ++y)

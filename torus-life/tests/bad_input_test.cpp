@@ -3,6 +3,7 @@
 // not be written, closed standard streams, a window resized beyond what the renderer serves,
 // a lost X connection, and the ways a session can be cut short. Each row checks the message,
 // the exit status and what is kept. docs/bad-input.md lists the same rows.
+#include "crafted_png.h"
 #include "desktop.h"
 #include "grid_points.h"
 #include "lone_binary.h"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The folder of images and font the program looks for.
+constexpr char resDir[] = "Res";
 constexpr int W = 1920;
 constexpr int H = 1080;
 constexpr std::uint32_t black = e2e::rgb(0, 0, 0);
@@ -59,7 +62,7 @@ class BadInput : public e2e::DesktopTest {
 
     bool key(const std::string& name) { return xdotool({"key", name}); }
 
-    static fs::path builtRes() { return fs::path(TORUS_LIFE_BINARY).parent_path() / texts::resDir; }
+    static fs::path builtRes() { return fs::path(TORUS_LIFE_BINARY).parent_path() / resDir; }
 
     // Starts the game at the menu's size 20 (54-pixel cells from x = 420) and toggles one cell,
     // which proves the game is being played. Keys reach the program only once it draws, so each
@@ -104,8 +107,8 @@ TEST_F(BadInput, EachMissingResourceIsNamedAndTheGameStillPlays) {
     for (const char* file : {texts::titleImage, texts::playButtonImage, texts::columnImage,
                              texts::backgroundImage, texts::fontFile}) {
         SCOPED_TRACE(file);
-        fs::remove_all(dir / texts::resDir);
-        fs::copy(builtRes(), dir / texts::resDir);
+        fs::remove_all(dir / resDir);
+        fs::copy(builtRes(), dir / resDir);
         fs::remove(dir / file);
         e2e::Process& p = startBinary(binary);
         playOneCell();
@@ -114,31 +117,6 @@ TEST_F(BadInput, EachMissingResourceIsNamedAndTheGameStillPlays) {
         EXPECT_EQ(p.out.rfind(line, 0), 0u) << p.out;
         EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), 1) << p.out;
     }
-}
-
-// The standard PNG checksum, so that a made-up header is one a decoder believes.
-uint32_t crc32(const std::string& bytes) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::string bigEndian(uint32_t value) {
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-            static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-// A PNG whose header claims `side` x `side` pixels of RGBA, with no pixel data behind it.
-std::string pngClaiming(uint32_t side) {
-    const std::string ihdr =
-        "IHDR" + bigEndian(side) + bigEndian(side) + std::string("\x08\x06\0\0\0", 5);
-    const std::string iend = "IEND";
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + ihdr + bigEndian(crc32(ihdr)) +
-           bigEndian(0) + iend + bigEndian(crc32(iend));
 }
 
 // What the working directory's Res/ holds under an image's name may be anything: each is named
@@ -155,16 +133,36 @@ TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
         {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0666); }, texts::notAFile},
         {"a folder", [](const fs::path& f) { fs::create_directory(f); }, texts::notAFile},
         {"a header claiming 65535 x 65535 pixels",
-         [](const fs::path& f) { scratch::writeFile(f, pngClaiming(65535)); },
+         [](const fs::path& f) { scratch::writeFile(f, png::claiming(65535, 65535)); },
          "the image is 65535 x 65535 pixels, more than 16384 a side"},
         {"a header claiming 16385 x 16385 pixels",
-         [](const fs::path& f) { scratch::writeFile(f, pngClaiming(16385)); },
+         [](const fs::path& f) { scratch::writeFile(f, png::claiming(16385, 16385)); },
          "the image is 16385 x 16385 pixels, more than 16384 a side"},
+        {"a header claiming 65535 x 1 pixels",
+         [](const fs::path& f) { scratch::writeFile(f, png::claiming(65535, 1)); },
+         "the image is 65535 x 1 pixels, more than 16384 a side"},
+        {"a header claiming 1 x 65535 pixels",
+         [](const fs::path& f) { scratch::writeFile(f, png::claiming(1, 65535)); },
+         "the image is 1 x 65535 pixels, more than 16384 a side"},
+        {"a 10-byte chunk before a header claiming 20000 x 20000 pixels",
+         [](const fs::path& f) {
+             // Zeros where the header would be, for a check that reads it at a fixed place.
+             const std::string padding(10, '\0');
+             scratch::writeFile(f, png::claiming(20000, 20000, png::chunk("paDd", padding)));
+         },
+         "not a PNG image with its header first"},
+        {"text", [](const fs::path& f) { scratch::writeFile(f, "Game Of Life\n"); },
+         "not a PNG image with its header first"},
+        {"a 1-bit palette image of 16384 x 16384 pixels, 33 kB long",
+         [](const fs::path& f) { scratch::writeFile(f, png::whitePalette(16384, 16384)); },
+         // The title shows at its own size above the middle line: twice 1920 x 540 here, and
+         // at least 2048 a side.
+         "the image is 16384 x 16384 pixels, more than the 3840 x 2048 this screen can use"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir / texts::resDir);
-        fs::copy(builtRes(), dir / texts::resDir);
+        fs::remove_all(dir / resDir);
+        fs::copy(builtRes(), dir / resDir);
         fs::remove(dir / texts::titleImage);
         c.make(dir / texts::titleImage);
         e2e::Process& p = start();
@@ -172,6 +170,83 @@ TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
         quitWithX(p);
         EXPECT_EQ(p.out,
                   std::string(texts::loadFailed) + texts::titleImage + ": " + c.reason + "\n");
+    }
+}
+
+// Permission bits do not stop root, so as root the program is run as the unprivileged user
+// "nobody", for whom they hold. Empty when that cannot be done (the test is then skipped).
+std::vector<std::string> asUser() {
+    if (geteuid() != 0)
+        return {};
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+// Images each within what the screen can use of it that together hold more pixels than the
+// screen can use (its own and 3840 x 2160 more: 10368000 here) are refused once the pixels
+// are spent, in the order they are read: a 1-bit title of 3840 x 2048 takes 7864320 of them,
+// so the button of 3000 x 2000 is refused, and a column of 100 x 2360 and the background of
+// 1920 x 1080 fit in what is left. The game still plays.
+TEST_F(BadInput, ImagesThatTogetherOutgrowTheScreenAreRefusedOnceItsPixelsAreSpent) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    fs::copy(builtRes(), dir / resDir);
+    scratch::writeFile(dir / texts::titleImage, png::whitePalette(3840, 2048));
+    scratch::writeFile(dir / texts::playButtonImage, png::whitePalette(3000, 2000));
+    scratch::writeFile(dir / texts::columnImage, png::whitePalette(100, 2360));
+    e2e::Process& p = start();
+    playOneCell();
+    quitWithX(p);
+    EXPECT_EQ(p.out, std::string(texts::loadFailed) + texts::playButtonImage +
+                         ": the image is 3000 x 2000 pixels, more than the 2503680 pixels left "
+                         "for images on this screen\n");
+}
+
+// A Res/ in the working directory that holds the files but cannot be read, a link loop or a
+// folder closed to the user, is not passed over in silence: each file is named with the
+// reason and the place it was taken from instead, the Res/ beside the program.
+TEST_F(BadInput, AResThatCannotBeReadIsNamedWithWhereEachFileWasTakenFrom) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    const bool asRootWithoutSetpriv = geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0;
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& res);
+        bool asAnotherUser;
+        std::string reason;
+    } cases[] = {
+        {"a link loop", [](const fs::path& res) { fs::create_symlink(res.filename(), res); }, false,
+         "Too many levels of symbolic links"},
+        {"a folder closed to the user",
+         [](const fs::path& res) {
+             fs::copy(builtRes(), res);
+             fs::permissions(res, fs::perms::none);
+         },
+         true, "Permission denied"},
+    };
+    const fs::path own = fs::canonical(builtRes().parent_path()) / "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asAnotherUser && asRootWithoutSetpriv)
+            continue;
+        c.make(dir / resDir);
+        // The other user's own working folder.
+        if (c.asAnotherUser && geteuid() == 0) {
+            ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+        }
+        e2e::Process& p = start(c.asAnotherUser ? asUser() : std::vector<std::string>{});
+        playOneCell();
+        quitWithX(p);
+        std::string expected;
+        for (const char* file : {texts::fontFile, texts::titleImage, texts::playButtonImage,
+                                 texts::columnImage, texts::backgroundImage})
+            expected += std::string(texts::loadFailed) + file + ": " + c.reason + "; taken from " +
+                        own.string() + file + "\n";
+        EXPECT_EQ(p.out, expected);
+        if (!fs::is_symlink(dir / resDir))
+            fs::permissions(dir / resDir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir / resDir);
     }
 }
 
@@ -207,14 +282,6 @@ TEST_F(BadInput, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
         quitWithX(p);
         EXPECT_TRUE(c.kept(dir / texts::mapFile));
     }
-}
-
-// Permission bits do not stop root, so as root the program is run as the unprivileged user
-// "nobody", for whom they hold. Empty when that cannot be done (the test is then skipped).
-std::vector<std::string> asUser() {
-    if (geteuid() != 0)
-        return {};
-    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 }
 
 // A read-only working folder, and a map.txt its user has made read-only in the user's own
@@ -290,6 +357,38 @@ TEST_F(BadInput, ClosedStandardStreamsLeaveTheGamePlayable) {
         EXPECT_EQ(e2e::exitCode(p), 0);
         EXPECT_EQ(p.out, "");
     }
+}
+
+// Standard output a pipe whose reader has gone, as in `torus-life | true`: the message of
+// a save is lost with the reader, and the session goes on, saves again and quits as usual.
+TEST_F(BadInput, AStandardOutputReaderThatGoesAwayLeavesTheGamePlayable) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    // The reader, a shell that ends at once, is gone long before the first save.
+    e2e::Process& p = start({"/bin/bash", "-c", "exec \"$0\" > >(exit 0)"});
+    playOneCell();
+    Picture saved(20, std::string(20, '.'));
+    saved[0][0] = 'O';
+    for (const int cell : {0, 1}) {
+        SCOPED_TRACE(cell == 0 ? "first save" : "second save");
+        if (cell == 1) {
+            ASSERT_TRUE(xdotool(
+                {"mousemove", std::to_string(grid.x(1)), std::to_string(grid.y(0)), "click", "1"}));
+            const auto shot = waitForScreen(
+                [](const e2e::Image& s) { return s.at(grid.x(1), grid.y(0)) == black; });
+            ASSERT_EQ(shot.at(grid.x(1), grid.y(0)), black) << "the game goes on after a save";
+            saved[0][1] = 'O';
+        }
+        ASSERT_TRUE(key("s"));
+        for (int waited = 0;
+             scratch::readFile(dir / texts::mapFile) != mapFileOf(saved) && waited < 10000;
+             waited += 20)
+            e2e::sleepMs(20);
+        EXPECT_EQ(scratch::readFile(dir / texts::mapFile), mapFileOf(saved));
+    }
+    quitWithX(p);
+    EXPECT_EQ(p.out, "");
 }
 
 // The X connection lost under the program, as when the server ends (here the server drops

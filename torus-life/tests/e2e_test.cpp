@@ -17,11 +17,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The folder of images and font the program looks for.
+constexpr char resDir[] = "Res";
 constexpr int W = 1920;
 constexpr int H = 1080;
 constexpr std::uint32_t white = e2e::rgb(255, 255, 255);
@@ -152,7 +156,7 @@ TEST_F(TorusLife, MissingFilesAreNamedAndTheProgramStillRuns) {
     if (IsSkipped())
         return;
     makeWorkingDirectory();
-    fs::create_directory(dir / texts::resDir);
+    fs::create_directory(dir / resDir);
     const std::string binary = lone::binary(dir);
     ASSERT_FALSE(binary.empty());
     e2e::Process& p = track(e2e::spawn({binary}, displayName, dir.string()));
@@ -195,7 +199,7 @@ TEST_F(TorusLife, FilesMissingFromTheWorkingResAreTakenFromTheProgramsOwn) {
     if (IsSkipped())
         return;
     makeWorkingDirectory();
-    fs::create_directory(dir / texts::resDir);
+    fs::create_directory(dir / resDir);
     SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(own, nullptr);
     SDL_FillRect(own, nullptr, SDL_MapRGB(own->format, 255, 0, 0));
@@ -203,11 +207,12 @@ TEST_F(TorusLife, FilesMissingFromTheWorkingResAreTakenFromTheProgramsOwn) {
     SDL_FreeSurface(own);
     e2e::Process& p = start();
 
-    // The title, 40 x 20, ends on the middle line; the button, half of 200 x 96, starts one
-    // title height below it; the number is written in the font.
+    // The title, 40 x 20, ends on the middle line; the button, half of 320 x 96, starts one
+    // title height below it (its face 5 pixels in from its left edge); the number is written in
+    // the font.
     const auto complete = [](const e2e::Image& s) {
         return s.at(W / 2, H / 2 - 10) == e2e::rgb(255, 0, 0) && s.at(W / 2, H / 2 + 10) == white &&
-               s.at(W / 2 - 45, H / 2 + 20 + 24) != white && blackIn(s, 900, 820, 1020, 900) > 50;
+               s.at(W / 2 - 75, H / 2 + 20 + 24) != white && blackIn(s, 900, 820, 1020, 900) > 50;
     };
     const e2e::Image menu = waitForScreen(complete);
     EXPECT_TRUE(complete(menu));
@@ -272,6 +277,150 @@ TEST_F(TorusLife, AScreenLowerThanTheStartingSizeStartsAtItsHeight) {
     EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
 }
 
+// Processor time of a running process so far, in clock ticks: its user and system time.
+long processorTicks(pid_t pid) {
+    const std::string stat = scratch::readFile("/proc/" + std::to_string(pid) + "/stat");
+    // The fields after the name in parentheses, from the third: utime and stime are 14 and 15.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 14; ++i)
+        fields >> field;
+    long user = -1, system = -1;
+    fields >> user >> system;
+    return user < 0 || system < 0 ? -1 : user + system;
+}
+
+// With nothing to do, in the menu as in the game, the program sleeps: over two idle seconds
+// it takes a fraction of a second of processor time, where a loop that spins takes two.
+TEST_F(TorusLife, NothingToDoTakesNoProcessorTime) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    e2e::Process& p = start();
+    for (const char* state : {"the menu", "the game"}) {
+        SCOPED_TRACE(state);
+        const e2e::Image before = screenshot();
+        if (std::string(state) == "the game") {
+            ASSERT_TRUE(key("Return"));
+            waitForScreen([&](const e2e::Image& s) { return s.pixels != before.pixels; });
+        } else {
+            waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == white; });
+        }
+        const long start = processorTicks(p.pid);
+        ASSERT_GE(start, 0);
+        e2e::sleepMs(2000);
+        const double seconds = static_cast<double>(processorTicks(p.pid) - start) /
+                               static_cast<double>(sysconf(_SC_CLK_TCK));
+        EXPECT_LT(seconds, 0.5) << "processor seconds over two idle seconds";
+    }
+    ASSERT_TRUE(key("x"));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+}
+
+// Started with any of its standard descriptors closed, the program opens each closed one on
+// /dev/null before anything else can take it: none of descriptors 0 to 2 is then the X
+// connection (messages written there would break it), and the window appears.
+TEST_F(TorusLife, ClosedStandardDescriptorsAreOpenedOnDevNullBeforeTheDisplayTakesOne) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    const char* closers[] = {"<&-", ">&-", "2>&-"};
+    for (int closed = 1; closed < 8; ++closed) {
+        std::string redirections;
+        for (int fd = 0; fd < 3; ++fd)
+            if (closed & (1 << fd))
+                redirections += std::string(" ") + closers[fd];
+        SCOPED_TRACE(redirections);
+        e2e::Process& p =
+            track(e2e::spawn({"/bin/sh", "-c", "exec \"$0\"" + redirections, TORUS_LIFE_BINARY},
+                             displayName, dir.string()));
+        ASSERT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
+        for (int fd = 0; fd < 3; ++fd) {
+            const fs::path link = "/proc/" + std::to_string(p.pid) + "/fd/" + std::to_string(fd);
+            std::error_code error;
+            const std::string target = fs::read_symlink(link, error).string();
+            EXPECT_FALSE(error) << "descriptor " << fd << " is closed";
+            if (closed & (1 << fd))
+                EXPECT_EQ(target, "/dev/null") << "descriptor " << fd;
+            else
+                EXPECT_EQ(target.rfind("socket:", 0), std::string::npos) << "descriptor " << fd;
+        }
+        // Keys reach the program once it draws.
+        waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == white; });
+        ASSERT_TRUE(key("x"));
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0);
+    }
+}
+
+// SDL_VIDEODRIVER naming a list whose first driver is the display's, or set empty, leaves the
+// choice to SDL as it does unset: the window appears on the display and the program plays.
+TEST_F(TorusLife, AVideoDriverListOrAnEmptyOneOpensTheWindow) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    for (const char* drivers : {"x11,dummy", ""}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + drivers);
+        e2e::Process& p = track(e2e::spawn({TORUS_LIFE_BINARY}, displayName, dir.string(),
+                                           {std::string("SDL_VIDEODRIVER=") + drivers}));
+        ASSERT_NE(waitForWindow(texts::windowTitle), 0u) << p.out << p.err;
+        waitForScreen([](const e2e::Image& s) { return s.at(5, 5) == white; });
+        ASSERT_TRUE(key("Return"));
+        ASSERT_TRUE(click({5, 5}));
+        EXPECT_TRUE(allBlack(waitForScreen([](const e2e::Image& s) {
+                                 return allBlack(s, {{5, 5}});
+                             }),
+                             {{5, 5}}));
+        ASSERT_TRUE(key("x"));
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        EXPECT_EQ(p.out, "");
+    }
+}
+
+// A copy of the program far from any Res/, started where the data folder it was built for
+// holds the build's Res/ (in a mount namespace of its own, so the machine's own folders are
+// left alone): it finds every file there, and nothing is missing.
+TEST_F(TorusLife, MovedAwayFromItsInstallItFindsTheInstalledRes) {
+    const fs::path dataDir = texts::installedDataDir;
+    if (lone::installedResExists())
+        GTEST_SKIP() << "torus-life is installed here: its own Res/ would answer";
+    if (access("/usr/bin/unshare", X_OK) != 0 || !fs::is_directory(dataDir.parent_path()))
+        GTEST_SKIP() << "no unshare, or no " << dataDir.parent_path() << " to mount over";
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    const std::string binary = lone::binary(dir);
+    ASSERT_FALSE(binary.empty());
+    const fs::path builtRes = fs::path(TORUS_LIFE_BINARY).parent_path() / resDir;
+    std::vector<std::string> argv{"/usr/bin/unshare", "--mount"};
+    if (geteuid() != 0)
+        argv.push_back("--map-root-user");
+    const std::string script = "mount -t tmpfs torus-data \"$1\" && mkdir -p \"$2\" && "
+                               "cp -r \"$3\" \"$2/\" && exec \"$0\"";
+    argv.insert(argv.end(), {"/bin/sh", "-c", script, binary, dataDir.parent_path().string(),
+                             dataDir.string(), builtRes.string()});
+    e2e::Process& p = track(e2e::spawn(argv, displayName, dir.string()));
+    const unsigned long window = waitForWindow(texts::windowTitle);
+    if (window == 0 && p.err.find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no mount namespace to be had: " << p.err;
+    ASSERT_NE(window, 0u) << p.out << p.err;
+    // The title, from the data folder's Res/, above the middle line.
+    const auto titled = [](const e2e::Image& s) {
+        return s.at(5, 5) == white && s.at(W / 2, H / 2 - 20) != white;
+    };
+    EXPECT_TRUE(titled(waitForScreen(titled)));
+    ASSERT_TRUE(key("x"));
+    ASSERT_TRUE(e2e::waitForExit(p));
+    EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+    EXPECT_EQ(p.out, "") << "files the program did not find";
+}
+
 // No display to be had: DISPLAY unset, or naming a display where no server listens, as a user
 // meets it with SDL's own choice of driver, and with the X11 driver asked for. The program does
 // not fall back on a driver that shows nothing.
@@ -300,6 +449,46 @@ TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
         EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
         // Spelled out: the words the user reads, whatever the program's own constant says.
         EXPECT_EQ(p.out, "Couldn't create window.");
+    }
+}
+
+// A display that takes the connection and never answers, as a stopped or hung server: the
+// program gives up on it after a few seconds as when there is no display, and until then
+// SIGTERM and SIGINT end it as they end a program that catches neither. A SIGINT ignored by
+// whoever started it, as a shell does for a job in the background, stays ignored.
+TEST(TorusLifeSetUp, ADisplayThatNeverAnswersIsGivenUpAndSignalsEndTheWait) {
+    // SDL, and so the program, takes SIGINT only when it finds the signal's default action.
+    std::signal(SIGINT, SIG_DFL);
+    const struct {
+        const char* name;
+        int signal; // 0: none sent
+        bool ignoredByStarter;
+    } cases[] = {
+        {"nothing sent", 0, false},
+        {"SIGTERM", SIGTERM, false},
+        {"SIGINT", SIGINT, false},
+        {"SIGINT ignored by whoever started it", SIGINT, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::SilentDisplay silent;
+        ASSERT_FALSE(silent.name.empty()) << "no display number free for a silent socket";
+        std::vector<std::string> argv{TORUS_LIFE_BINARY};
+        if (c.ignoredByStarter)
+            argv = {"/bin/sh", "-c", "trap '' INT; exec \"$0\"", TORUS_LIFE_BINARY};
+        e2e::Process p = e2e::spawn(argv, silent.name, "", {"SDL_VIDEODRIVER=x11"});
+        ASSERT_TRUE(silent.awaitClient()) << "the program never tried the display";
+        if (c.signal != 0)
+            e2e::sendSignal(p, c.signal);
+        const bool ends = c.signal == 0 || c.ignoredByStarter;
+        // Well before the program would give up on the display: the signal ends it.
+        ASSERT_TRUE(e2e::waitForExit(p, ends ? 30000 : 2500)) << "still waiting on the display";
+        if (ends) {
+            EXPECT_EQ(e2e::exitCode(p), 1) << p.err;
+            EXPECT_EQ(p.out, "Couldn't create window.");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(p.status) && WTERMSIG(p.status) == c.signal) << p.status;
+        }
     }
 }
 

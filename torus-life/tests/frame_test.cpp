@@ -1,6 +1,7 @@
 // Menu and game frames drawn by SDL's software renderer into a surface, checked pixel by pixel
 // against the images and the font the build laid in Res/: on a 1920 x 1080 screen in detail,
 // on every common screen for what must stay in view, and in a window that is not the screen.
+#include "game_scene.h"
 #include "gest_event.h"
 #include "picture.h"
 #include "render.h"
@@ -11,6 +12,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -307,7 +309,86 @@ TEST_P(EveryScreen, LeftColumnStandsClearOfTheGridAtEveryMapSize) {
     }
 }
 
+// Both columns wholly on screen and clear of a grid of live cells, read from the pixels: along
+// a row through their shafts, the column image's own row shows whole exactly twice, the first
+// copy ending before the grid's first black pixel and the second starting after its last.
+// The worst case is a grid as high as the screen, which sizes 1 and H give on every screen.
+TEST_P(EveryScreen, BothColumnsAreWhollyOnScreenAndClearOfTheGrid) {
+    const Screen screen(GetParam());
+    const int w = screen.size.x, h = screen.size.y;
+    const Pixels image = loadImage(texts::columnImage);
+    ASSERT_NE(image.surface, nullptr);
+    const int cw = image.surface->w;
+    // Half way down the shaft, well clear of the capital and the base on any screen.
+    const int row = h / 2;
+    const int shaftRow = image.surface->h / 2;
+    for (const int32_t n : {20, h}) {
+        SCOPED_TRACE(n);
+        loadPicture(Picture(static_cast<size_t>(n), std::string(static_cast<size_t>(n), 'O')));
+        stable = 0;
+        drawGame();
+        std::vector<int> copies;
+        for (int x = 0; x + cw <= w; ++x) {
+            int same = 0;
+            while (same < cw && screen.pixels.at(x + same, row) == image.at(same, shaftRow))
+                ++same;
+            if (same == cw)
+                copies.push_back(x);
+        }
+        int firstBlack = -1, lastBlack = -1;
+        for (int x = 0; x < w; ++x)
+            if (screen.pixels.at(x, row) == black) {
+                firstBlack = firstBlack < 0 ? x : firstBlack;
+                lastBlack = x;
+            }
+        ASSERT_EQ(copies.size(), 2u) << "whole columns along row " << row;
+        ASSERT_GE(firstBlack, 0) << "the grid's live cells";
+        EXPECT_LT(copies[0] + cw, firstBlack) << "the left column clear of the grid";
+        EXPECT_GT(copies[1], lastBlack + 1) << "the right column clear of the grid";
+    }
+    SDL_FreeSurface(image.surface);
+}
+
 INSTANTIATE_TEST_SUITE_P(Landscape, EveryScreen, ::testing::ValuesIn(screenSizes), screenName);
+
+// Where the game scene serves, the game frame is the very frame the pieces draw: the scene
+// paints the live cells itself, and must paint them where and as drawMap does, under columns
+// it may hold or not. A scattered soup, so that every cell size meets live and dead neighbours.
+TEST(SceneFrame, IsTheFrameThePiecesDraw) {
+    ASSERT_EQ(TTF_Init(), 0);
+    for (const SDL_Point size : {SDL_Point{1920, 1080}, SDL_Point{1024, 768}, SDL_Point{700, 600}})
+        for (const int32_t n : {1, 7, 20, 333, size.y}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + ", map " +
+                         std::to_string(n));
+            const Screen screen(size);
+            Picture p(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '.'));
+            uint32_t seed = 12345;
+            for (std::string& row : p)
+                for (char& cell : row) {
+                    seed = seed * 1103515245u + 12345u;
+                    cell = (seed >> 16) % 3 == 0 ? 'O' : '.';
+                }
+            loadPicture(p);
+            MAPSIZE = n;
+            stable = 0;
+            drawGame();
+            const Pixels fromScene = makePixels(size.x, size.y);
+            SDL_BlitSurface(screen.pixels.surface, nullptr, fromScene.surface, nullptr);
+            ASSERT_TRUE(drawScene()) << "the scene must serve this screen";
+
+            SDL_RenderClear(renderer);
+            drawBackground();
+            drawBackground2();
+            drawMap();
+            drawColumns();
+            int differ = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    differ += fromScene.at(x, y) != screen.pixels.at(x, y);
+            SDL_FreeSurface(fromScene.surface);
+            EXPECT_EQ(differ, 0) << "pixels where the scene's frame and the pieces' differ";
+        }
+}
 
 // A window that did not get the screen's size draws every frame unscaled at the screen's
 // geometry, which the clicks use: on a 1920 x 1080 screen, cell (0, 0) of a 20 x 20 map covers

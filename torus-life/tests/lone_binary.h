@@ -22,8 +22,7 @@ inline std::string binary(const std::filesystem::path& folder) {
 // Whether an installed Res/ would stand in for the missing files.
 inline bool installedResExists() {
     std::error_code error;
-    return std::filesystem::exists(std::string(texts::installedDataDir) + "/" + texts::resDir,
-                                   error);
+    return std::filesystem::exists(std::string(texts::installedDataDir) + "/Res", error);
 }
 
 } // namespace lone

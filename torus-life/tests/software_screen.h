@@ -2,6 +2,7 @@
 // frame, present and soak tests draw their frames.
 #pragma once
 
+#include "game_scene.h"
 #include "render.h"
 #include "screen_pixels.h"
 
@@ -13,6 +14,8 @@ inline Pixels softwareScreen(SDL_Point screen, SDL_Point windowSize) {
     renderer = SDL_CreateSoftwareRenderer(p.surface);
     ScreenDimension.w = screen.x;
     ScreenDimension.h = screen.y;
+    // The scene's texture went with the renderer before.
+    forgetScene();
     loadAssets();
     return p;
 }

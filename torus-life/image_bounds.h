@@ -1,0 +1,32 @@
+// What an image under Res/ may cost, known from its PNG header before a pixel is decoded. A
+// screen never shows more of an image than the frame draws of it, so each image is bounded by
+// a small multiple of that, and the four together by a count of pixels the screen can use:
+// whatever Res/ holds, start-up then stays within a second and a few hundred megabytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// Bytes from the start of a PNG file that hold its size: the signature and the first chunk.
+inline constexpr size_t pngHeaderBytes = 24;
+
+struct ImageSize {
+    uint32_t w = 0, h = 0;
+    bool operator==(const ImageSize&) const = default;
+};
+
+// The size a PNG file's header gives, from its first pngHeaderBytes bytes; nothing when they
+// are not the PNG signature followed by an IHDR chunk of the length IHDR has, which a PNG file
+// must start with.
+std::optional<ImageSize> pngHeaderSize(const unsigned char* start);
+
+enum class Piece { title, playButton, column, background };
+
+// Largest image of `piece` worth decoding for a w x h screen: twice what the frame can draw of
+// it each way, at least 2048 a side (so that any image made for a common screen serves a small
+// one), and never more than texts::largestImageSide.
+ImageSize largestUseful(Piece piece, int w, int h);
+// Pixels the four images may hold together on a w x h screen: the screen's, for a background
+// of its size, and a 3840 x 2160 image's more.
+uint64_t imagePixelBudget(int w, int h);
