@@ -265,7 +265,9 @@ std::map<unsigned long, Shown> shownWindows;
 // Fails the running test with what went wrong, where Xlib's own handler would end the process
 // and leave the rest of the test, its teardown included, undone.
 int failTestOnXError(::Display* d, XErrorEvent* e) {
-    if (searchFrom != 0 && e->serial >= searchFrom && e->error_code == BadWindow)
+    // A window that has gone is BadWindow to most requests, and BadDrawable to GetGeometry.
+    const bool gone = e->error_code == BadWindow || e->error_code == BadDrawable;
+    if (searchFrom != 0 && e->serial >= searchFrom && gone)
         return 0;
     char error[256];
     XGetErrorText(d, e->error_code, error, sizeof error);
