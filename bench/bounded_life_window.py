@@ -27,6 +27,7 @@ RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 PROGRAM = os.path.join(BUILD, "bounded-life", "bounded-life")
 BENCHMARK = os.path.join(BUILD, "bench", "bounded_life_bench")
 TIMEOUT = 60.0  # seconds; every wait below is bounded by it
+PRIVATE_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "private_display.sh")
 
 PATHS = {
     "llvmpipe OpenGL (SDL's default)": {},
@@ -53,22 +54,16 @@ class Display:
     """A private Xvfb display and an XTest connection to it."""
 
     def __init__(self, width, height):
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            self.name = ":" + f.readline().strip()
+        self.name, self.xvfb = subprocess.run(
+            [PRIVATE_DISPLAY, "start", f"{width}x{height}"], check=True, capture_output=True,
+            text=True, timeout=TIMEOUT * 2).stdout.split()
         self.x = x11.XOpenDisplay(self.name.encode())
         if not self.x:
             raise SystemExit(f"cannot open {self.name}")
 
     def close(self):
         x11.XCloseDisplay(self.x)
-        self.xvfb.terminate()
-        self.xvfb.wait(timeout=TIMEOUT)
+        subprocess.run([PRIVATE_DISPLAY, "stop", self.xvfb], check=True, timeout=TIMEOUT)
 
     def key(self, name, down):
         code = x11.XKeysymToKeycode(self.x, x11.XStringToKeysym(name.encode()))

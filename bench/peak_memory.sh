@@ -6,17 +6,14 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-
-Xvfb "$display" -screen 0 3840x2160x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+started=$("$(dirname "$0")/private_display.sh" start 3840x2160)
+read -r display xvfb <<<"$started"
 cleanup() {
-  kill "$xvfb" 2>/dev/null || true
+  "$(dirname "$0")/private_display.sh" stop "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
 export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 . "$(dirname "$0")/process_watch.sh"
 

@@ -17,25 +17,22 @@ runs=${LATENCY_RUNS:-3}
 presses=${LATENCY_PRESSES:-30}
 work=$(mktemp -d)
 xvfb=
+private_display=$(dirname "$0")/private_display.sh
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -z "$xvfb" ] || "$private_display" stop "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 start_display() {
-  display=:$((100 + RANDOM % 100))
-  Xvfb "$display" -screen 0 "$1"x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && return; sleep 0.1; done
-  echo "Xvfb did not start on $display" >&2
-  return 1
+  local started
+  started=$("$private_display" start "$1")
+  read -r DISPLAY xvfb <<<"$started"
+  export DISPLAY
 }
 
 stop_display() {
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  "$private_display" stop "$xvfb"
   xvfb=
 }
 

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -250,14 +252,25 @@ bool Image::savePng(const std::string& path) const {
 
 namespace {
 
-// Requests from this serial on belong to a search of the window tree, where a window that
-// ends between being listed and being read is expected; 0 outside a search.
+// Requests from this serial on name windows that may have just gone, which is expected: in a
+// search of the window tree, a window that ends between being listed and being read, and a
+// close request to a window its program has just replaced; 0 outside these.
 unsigned long searchFrom = 0;
+
+// What waitForWindow saw of each window it returned, for closeWindow: the window may be gone
+// when the request is sent, and its successor is then found by the same title.
+struct Shown {
+    std::string title;
+    long pid = 0; // of the program that made it, from _NET_WM_PID; 0 if it does not say
+};
+std::map<unsigned long, Shown> shownWindows;
 
 // Fails the running test with what went wrong, where Xlib's own handler would end the process
 // and leave the rest of the test, its teardown included, undone.
 int failTestOnXError(::Display* d, XErrorEvent* e) {
-    if (searchFrom != 0 && e->serial >= searchFrom && e->error_code == BadWindow)
+    // A window that has gone is BadWindow to most requests, and BadDrawable to GetGeometry.
+    const bool gone = e->error_code == BadWindow || e->error_code == BadDrawable;
+    if (searchFrom != 0 && e->serial >= searchFrom && gone)
         return 0;
     char error[256];
     XGetErrorText(d, e->error_code, error, sizeof error);
@@ -333,17 +346,18 @@ void DesktopTest::stopDisplay() {
         XSetErrorHandler(replacedHandler);
         xdisplay = nullptr;
     }
+    // On SIGTERM Xvfb removes its lock file and socket, which a busy machine may take long to
+    // let it do; a display slow to go says nothing of the program under test, so it is then
+    // killed (by the Process it is handed to), and a later Xvfb takes over the stale lock.
     if (xvfb.pid > 0) {
         kill(xvfb.pid, SIGTERM);
         constexpr int stopTimeoutMs = 10000;
         int status = 0;
         if (reap(xvfb.pid, status, stopTimeoutMs))
             xvfb.pid = -1;
-        else
-            ADD_FAILURE() << "Xvfb " << displayName << " still runs " << stopTimeoutMs
-                          << " ms after SIGTERM; it is killed";
     }
     xvfb = Process();
+    shownWindows.clear();
 }
 
 void DesktopTest::TearDown() {
@@ -381,14 +395,37 @@ static unsigned long findWindow(::Display* d, Window w, const std::string& title
     return found;
 }
 
+// The process that made window `w`, as it says in _NET_WM_PID (SDL's windows do); 0 if it
+// does not say or has gone.
+static long programOf(::Display* d, Window w) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    const unsigned long from = searchFrom;
+    searchFrom = NextRequest(d);
+    const bool read =
+        XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &value) == Success;
+    searchFrom = from;
+    long pid = 0;
+    if (read && value && type == XA_CARDINAL && format == 32 && count == 1)
+        pid = *reinterpret_cast<long*>(value);
+    if (value)
+        XFree(value);
+    return pid;
+}
+
 unsigned long DesktopTest::waitForWindow(const std::string& title, int timeoutMs) {
     auto* d = static_cast<::Display*>(xdisplay);
     for (int waited = 0;; waited += 20) {
         searchFrom = NextRequest(d);
         const unsigned long w = findWindow(d, DefaultRootWindow(d), title);
         searchFrom = 0;
-        if (w)
+        if (w) {
+            shownWindows[w] = {title, programOf(d, w)};
             return w;
+        }
         if (waited >= timeoutMs) {
             ADD_FAILURE() << "no window titled \"" << title << "\" is shown on " << displayName
                           << " after " << timeoutMs << " ms";
@@ -405,24 +442,86 @@ bool DesktopTest::xdotool(const std::vector<std::string>& args) {
     return waitForExit(p, 10000) && exitCode(p) == 0;
 }
 
+namespace {
+
+// True while process `pid` runs: neither gone nor a zombie waiting to be collected.
+bool runs(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (pid <= 0 || !std::getline(stat, line))
+        return false;
+    const auto state = line.rfind(") ");
+    return state != std::string::npos && line.compare(state + 2, 1, "Z") != 0;
+}
+
+bool exists(::Display* d, Window w) {
+    XWindowAttributes attrs;
+    searchFrom = NextRequest(d);
+    const bool there = XGetWindowAttributes(d, w, &attrs) != 0;
+    searchFrom = 0;
+    return there;
+}
+
+// Sends WM_DELETE_WINDOW to `w`, waiting for the server to have handled it, so that an error
+// fails the test from here; a window that has gone in the meantime is no error.
+void sendCloseRequest(::Display* d, Window w) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    searchFrom = NextRequest(d);
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XSync(d, False);
+    searchFrom = 0;
+}
+
+// The window shown in place of `w` once `w` has gone while its program runs on; 0 when `w`
+// stays (it has the request), when its program has ended, or when no successor comes soon
+// (one that SDL makes is there within milliseconds).
+Window successor(::Display* d, Window w, const Shown& shown) {
+    constexpr int stayedMs = 5000;
+    constexpr int successorMs = 2000;
+    for (int waited = 0, gone = 0; gone < successorMs; waited += 20) {
+        if (exists(d, w)) {
+            if (waited >= stayedMs)
+                return 0;
+        } else {
+            if (!runs(shown.pid))
+                return 0;
+            searchFrom = NextRequest(d);
+            const Window next = findWindow(d, DefaultRootWindow(d), shown.title);
+            searchFrom = 0;
+            if (next != 0 && next != w)
+                return next;
+            gone += 20;
+        }
+        sleepMs(20);
+    }
+    return 0;
+}
+
+} // namespace
+
 // Window 0 is refused here: to the server it means the window under the pointer, which would
-// be asked to close in its place. The call waits for the server to have handled the request,
-// so that an error in it fails the test from here, where it was made.
+// be asked to close in its place. SDL makes its window anew when its renderer needs another
+// kind of window (a GL one), so the window a test found may go, the request sent to it or not,
+// while its successor opens: the request then goes on to the successor, as a user would click
+// the close button of the window on screen.
 void DesktopTest::closeWindow(unsigned long window) {
     if (window == 0) {
         ADD_FAILURE() << "no window to close (window 0)";
         return;
     }
     auto* d = static_cast<::Display*>(xdisplay);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &ev);
-    XSync(d, False);
+    const auto found = shownWindows.find(window);
+    const Shown shown = found != shownWindows.end() ? found->second : Shown{};
+    for (int sent = 0; sent < 3 && window != 0; ++sent) {
+        sendCloseRequest(d, window);
+        window = shown.title.empty() ? 0 : successor(d, window, shown);
+    }
 }
 
 Image DesktopTest::screenshot() {

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
 
 namespace {
@@ -41,6 +43,29 @@ TEST_F(Harness, AMissingWindowFailsTheTestWhichGoesOn) {
     const e2e::Image shot = waitForScreen([](const e2e::Image&) { return false; }, 200);
     EXPECT_EQ(shot.width, 320);
     EXPECT_EQ(shot.height, 240);
+}
+
+// A program that makes its window anew, as SDL does when its renderer needs a GL window, is
+// closed by the request sent to the window the test found: whether the request reached that
+// window before it went, or found it gone, it goes on to the successor.
+TEST_F(Harness, ACloseRequestFollowsAWindowMadeAnew) {
+    startDisplay(320, 240);
+    if (IsSkipped())
+        return;
+    for (const std::string replaced : {"on-request", "on-signal"}) {
+        SCOPED_TRACE(replaced);
+        e2e::Process& p = track(e2e::spawn({WINDOW_MADE_ANEW, replaced}, displayName));
+        const unsigned long first = waitForWindow("made anew");
+        ASSERT_NE(first, 0u) << p.err;
+        if (replaced == "on-signal") {
+            e2e::sendSignal(p, SIGUSR1);
+            ASSERT_TRUE(e2e::waitForOutput(p, "first gone\n"));
+        }
+        closeWindow(first);
+        ASSERT_TRUE(e2e::waitForExit(p));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        EXPECT_EQ(p.out, "first gone\n");
+    }
 }
 
 TEST_F(Harness, AWaitThatTimesOutSaysWhatItAwaited) {
@@ -88,6 +113,40 @@ bool endsWithin(const std::string& pid, int timeoutMs) {
         e2e::sleepMs(20);
     }
     return true;
+}
+
+// An Xvfb slower to stop than teardown waits for, as on a loaded machine, is killed, and the
+// test does not fail for it: the program under test did no wrong. Here the harness's Xvfb is a
+// script that lets SIGTERM pass it by, in front of the real one.
+TEST_F(Harness, ADisplaySlowToStopIsKilledWithoutFailingTheTest) {
+    const char* path = std::getenv("PATH");
+    const std::string realPath = path ? path : "/usr/bin:/bin";
+    const std::filesystem::path dir = scratch::makeDir("slow-xvfb");
+    ASSERT_FALSE(dir.empty());
+    scratch::writeFile(dir / "Xvfb",
+                       "#!/bin/bash\ntrap '' TERM\nPATH='" + realPath + "' Xvfb \"$@\" &\nwait\n");
+    std::filesystem::permissions(dir / "Xvfb", std::filesystem::perms::owner_all);
+    struct RestoredPath {
+        std::string path;
+        ~RestoredPath() { setenv("PATH", path.c_str(), 1); }
+    } restored{realPath};
+    setenv("PATH", (dir.string() + ":" + realPath).c_str(), 1);
+    startDisplay(320, 240);
+    if (IsSkipped())
+        return;
+    std::istringstream script(scratch::readFile("/proc/thread-self/children"));
+    std::string scriptPid, xvfbPid;
+    ASSERT_TRUE(script >> scriptPid) << "the script is this thread's only child";
+    std::istringstream real(
+        scratch::readFile("/proc/" + scriptPid + "/task/" + scriptPid + "/children"));
+    ASSERT_TRUE(real >> xvfbPid) << "the real Xvfb is the script's child";
+
+    TearDown();
+    EXPECT_FALSE(HasFailure());
+    EXPECT_TRUE(endsWithin(scriptPid, 1000)) << "the script outlived its teardown";
+    kill(std::stoi(xvfbPid), SIGTERM);
+    EXPECT_TRUE(endsWithin(xvfbPid, 15000));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(HarnessEnding, WhicheverWayATestEndsItsDisplayAndProgramsStop) {

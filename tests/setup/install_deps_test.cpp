@@ -1,7 +1,8 @@
 // scripts/install-deps, and ./run and ./test in front of it, in each situation a machine puts
 // them in. Each case runs the real scripts with a PATH that holds only a scratch folder: there,
-// fake dpkg-query, apt-get, sudo and cmake write down how they were called, and the few real
-// tools the scripts use are linked in. The machine's own packages are never asked or touched.
+// fake dpkg-query, apt-get, sudo and cmake write down how they were called (or, where there is
+// no dpkg, the real CMake looks only at packages made in the folder), and the few real tools
+// the scripts use are linked in. The machine's own packages are never asked or touched.
 #include "desktop.h"
 #include "scratch_files.h"
 
@@ -9,7 +10,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,29 +22,46 @@ namespace fs = std::filesystem;
 namespace {
 
 // What ./run needs, and what ./test adds, by Debian package, in the script's order.
-const std::string runPackages =
-    "cmake make g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-roboto";
+const std::string runPackages = "cmake make g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev "
+                                "fonts-roboto libdecor-0-plugin-1-cairo";
 const std::string testPackages =
     "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev clang "
-    "libclang-rt-dev xvfb xdotool desktop-file-utils "
-    "shared-mime-info libglib2.0-bin libxml2-utils xfonts-base";
+    "libclang-rt-dev xvfb xdotool weston desktop-file-utils shared-mime-info libglib2.0-bin "
+    "libxml2-utils appstream man-db lintian dpkg-dev fakeroot acl attr g++-aarch64-linux-gnu "
+    "qemu-user-static googletest xfonts-base";
 
-// none: no dpkg-query, so the script looks for each command on PATH and each library with
-// pkg-config; noneButAllFound: the same with every command ./run needs, and a pkg-config that
-// finds every library, on PATH.
-enum class Dpkg { none, noneButAllFound, nothingInstalled, runInstalled, allInstalled };
+// Each line of a fake dpkg database: a package, or "*" for any other, and its dpkg status.
+const std::string allInstalled = "* install ok installed\n";
+std::string runInstalled() {
+    std::string lines;
+    std::istringstream names(runPackages);
+    for (std::string name; names >> name;)
+        lines += name + " install ok installed\n";
+    return lines;
+}
+
+// noDpkg: no dpkg-query, so the script looks for each command on PATH, where make and the
+// compiler are, and each library with the real CMake, which sees only the scratch folder's
+// packages: those named in `cmakePackages`. The fonts and libdecor's plugin it looks for are
+// the machine's own (./test installs both).
+const std::optional<std::string> noDpkg;
+constexpr char nothingInstalled[] = "";
 enum class AptGet { absent, present };
+enum class User { root, withSudo, withoutSudo };
 enum class Skip { unset, set };
 
 struct Situation {
     const char* name;
-    std::vector<std::string> command; // relative to the source folder
-    Dpkg dpkg;
-    AptGet aptGet;
-    Skip skipVariable; // GOL_NO_INSTALL
-    int status;
-    std::string calls;                // exactly what the fakes were asked, in order
-    std::vector<std::string> message; // each found on standard error
+    std::vector<std::string> command;            // relative to the source folder
+    std::optional<std::string> dpkg;             // lines of the fake database
+    std::vector<std::string> cmakePackages = {}; // without dpkg: the libraries found
+    AptGet aptGet = AptGet::present;
+    User user = User::root;
+    Skip skipVariable = Skip::unset; // GOL_NO_INSTALL
+    int status = 0;
+    std::string calls = "";                // exactly what the fakes were asked, in order
+    std::vector<std::string> message = {}; // each found on standard error
+    std::vector<std::string> notSaid = {}; // none found on standard error
 };
 
 // Names the case in a failure message, instead of its bytes.
@@ -49,8 +69,13 @@ void PrintTo(const Situation& s, std::ostream* out) {
     *out << s.name;
 }
 
-std::string aptCalls(const std::string& packages) {
-    return "apt-get update -qq\napt-get install -y -qq --no-install-recommends " + packages + "\n";
+// What apt-get is asked; through sudo, sudo is asked first and then runs apt-get.
+std::string aptCalls(const std::string& packages, User user = User::root) {
+    const std::string update = "apt-get update -qq\n";
+    const std::string install = "apt-get install -y -qq --no-install-recommends " + packages + "\n";
+    if (user == User::withSudo)
+        return "sudo " + update + update + "sudo " + install + install;
+    return update + install;
 }
 
 // The first executable `tool` on the test's own PATH.
@@ -74,38 +99,60 @@ class InstallDeps : public ::testing::TestWithParam<Situation> {
         dir = scratch::makeDir("install-deps");
         ASSERT_FALSE(dir.empty());
         fs::create_directory(dir / "bin");
-        for (const char* tool : {"bash", "grep", "id", "find", "dirname", "nproc"}) {
-            const fs::path real = realTool(tool);
-            ASSERT_FALSE(real.empty()) << tool;
-            fs::create_symlink(real, dir / "bin" / tool);
-        }
+        for (const char* tool : {"bash", "grep", "find", "dirname", "nproc", "mktemp", "cat", "rm"})
+            linkReal(tool);
     }
     void TearDown() override {
         if (!dir.empty())
             fs::remove_all(dir);
     }
 
+    void linkReal(const std::string& tool) {
+        const fs::path real = realTool(tool);
+        ASSERT_FALSE(real.empty()) << tool;
+        fs::create_symlink(real, dir / "bin" / tool);
+    }
     void fake(const std::string& name, const std::string& body) {
         const fs::path path = dir / "bin" / name;
+        fs::remove(path); // never written through a link to the real tool
         scratch::writeFile(path, "#!/bin/bash\n" + body);
         fs::permissions(path, fs::perms::owner_all);
     }
     void logCalls(const std::string& name, const std::string& then = "exit 0\n") {
         fake(name, "echo \"" + name + " $*\" >>'" + (dir / "calls").string() + "'\n" + then);
     }
-    // dpkg-query answers as dpkg does for a package named in `installed`, or for any package
-    // when it holds "*".
-    void fakeDpkg(const std::string& installed) {
-        scratch::writeFile(dir / "installed", installed);
-        fake("dpkg-query", "while read -r p; do\n"
-                           "  if [ \"$p\" = '*' ] || [ \"$p\" = \"${!#}\" ]; then\n"
-                           "    echo -n 'install ok installed'; exit 0\n"
-                           "  fi\n"
+    // dpkg-query answers with the status its database gives the package it is asked about.
+    void fakeDpkg(const std::string& database) {
+        scratch::writeFile(dir / "dpkg", database);
+        fake("dpkg-query", "status=\n"
+                           "while read -r p s; do\n"
+                           "  if [ \"$p\" = \"${!#}\" ]; then status=$s; break; fi\n"
+                           "  [ \"$p\" = '*' ] && status=$s\n"
                            "done <'" +
-                               (dir / "installed").string() +
+                               (dir / "dpkg").string() +
                                "'\n"
+                               "[ -n \"$status\" ] && echo \"$status\" && exit 0\n"
                                "echo \"dpkg-query: no packages found matching ${!#}\" >&2\n"
                                "exit 1\n");
+    }
+    // The real CMake, made blind to the machine's packages: it finds only the config packages
+    // made here, each defining the target the build links.
+    void cmakeSeeing(const std::vector<std::string>& packages) {
+        const fs::path prefix = dir / "prefix";
+        for (const std::string& package : packages) {
+            fs::create_directories(prefix / "lib/cmake" / package);
+            scratch::writeFile(prefix / "lib/cmake" / package / (package + "Config.cmake"),
+                               "add_library(" + package + "::" + package +
+                                   " INTERFACE IMPORTED)\n");
+        }
+        for (const char* tool : {"c++", "make", "as", "ld"})
+            linkReal(tool);
+        fake("cmake", "exec '" + std::string(CMAKE_COMMAND) +
+                          "' \"$@\" -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=FALSE"
+                          " -DCMAKE_FIND_USE_PACKAGE_REGISTRY=FALSE"
+                          " -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=FALSE"
+                          " -DCMAKE_FIND_USE_CMAKE_ENVIRONMENT_PATH=FALSE '-DCMAKE_PREFIX_PATH=" +
+                          prefix.string() + "'\n");
     }
 
     fs::path dir;
@@ -113,31 +160,17 @@ class InstallDeps : public ::testing::TestWithParam<Situation> {
 
 TEST_P(InstallDeps, DoesWhatTheSituationAllows) {
     const Situation& s = GetParam();
-    switch (s.dpkg) {
-    case Dpkg::none:
-        break;
-    case Dpkg::noneButAllFound:
-        for (const char* tool : {"make", "c++", "pkg-config"})
-            fake(tool, "exit 0\n");
-        break;
-    case Dpkg::nothingInstalled:
-        fakeDpkg("");
-        break;
-    case Dpkg::runInstalled: {
-        std::string lines = runPackages + " ";
-        for (char& c : lines)
-            c = c == ' ' ? '\n' : c;
-        fakeDpkg(lines);
-        break;
-    }
-    case Dpkg::allInstalled:
-        fakeDpkg("*\n");
-        break;
+    if (s.dpkg) {
+        fakeDpkg(*s.dpkg);
+        logCalls("cmake");
+    } else {
+        cmakeSeeing(s.cmakePackages);
     }
     if (s.aptGet == AptGet::present)
         logCalls("apt-get");
-    fake("sudo", "exec \"$@\"\n");
-    logCalls("cmake");
+    fake("id", s.user == User::root ? "echo 0\n" : "echo 1000\n");
+    if (s.user == User::withSudo)
+        logCalls("sudo", "exec \"$@\"\n");
 
     std::vector<std::string> argv = {"/usr/bin/env", "-u", "GOL_NO_INSTALL",
                                      "PATH=" + (dir / "bin").string()};
@@ -152,6 +185,8 @@ TEST_P(InstallDeps, DoesWhatTheSituationAllows) {
     EXPECT_EQ(scratch::readFile(dir / "calls"), s.calls) << p.out << p.err;
     for (const std::string& words : s.message)
         EXPECT_NE(p.err.find(words), std::string::npos) << "missing: " << words << "\n" << p.err;
+    for (const std::string& words : s.notSaid)
+        EXPECT_EQ(p.err.find(words), std::string::npos) << "said: " << words << "\n" << p.err;
     if (s.message.empty() && s.calls.empty()) {
         EXPECT_EQ(p.out + p.err, "");
     }
@@ -167,104 +202,126 @@ std::vector<std::string> with(std::vector<std::string> words) {
     return words;
 }
 
+// The libraries building and running needs.
+const std::vector<std::string> sdlPackages = {"SDL2", "SDL2_image", "SDL2_ttf"};
+
 INSTANTIATE_TEST_SUITE_P(
     Situations, InstallDeps,
     ::testing::Values(
-        Situation{"NothingMissingInstallsNothing",
-                  {"scripts/install-deps", "test"},
-                  Dpkg::allInstalled,
-                  AptGet::present,
-                  Skip::unset,
-                  0,
-                  "",
-                  {}},
-        Situation{"RunInstallsOnlyWhatBuildingAndRunningNeed",
-                  {"scripts/install-deps", "run"},
-                  Dpkg::nothingInstalled,
-                  AptGet::present,
-                  Skip::unset,
-                  0,
-                  aptCalls(runPackages),
-                  {}},
-        Situation{"TestAddsTheTestToolsByUnversionedNames",
-                  {"scripts/install-deps", "test"},
-                  Dpkg::runInstalled,
-                  AptGet::present,
-                  Skip::unset,
-                  0,
-                  aptCalls(testPackages),
-                  {}},
-        Situation{"AptGetAbsentNamesWhatIsMissing",
-                  {"scripts/install-deps", "run"},
-                  Dpkg::nothingInstalled,
-                  AptGet::absent,
-                  Skip::unset,
-                  1,
-                  "",
-                  with({"apt-get was not found, so nothing was installed",
-                        "library: SDL2_image: PNG images for torus-life and the icons "
-                        "(Debian: libsdl2-image-dev)",
-                        "command: CMake 3.22 or later, the build (Debian: cmake)"})},
-        Situation{"NoPackageToolsLooksForEachCommandAndLibrary",
-                  {"scripts/install-deps", "test"},
-                  Dpkg::none,
-                  AptGet::absent,
-                  Skip::unset,
-                  1,
-                  "",
-                  with({"apt-get was not found", "command: make, which CMake's build files drive",
-                        "command: xdotool", "library: SDL2: window, events, drawing",
-                        "library: GoogleTest", "looked for with pkg-config"})},
-        Situation{"SkipVariableInstallsNothing",
-                  {"scripts/install-deps", "test"},
-                  Dpkg::runInstalled,
-                  AptGet::present,
-                  Skip::set,
-                  1,
-                  "",
-                  with({"GOL_NO_INSTALL is set, so nothing was installed",
-                        "library: GoogleTest: the tests (Debian: libgtest-dev)"})},
-        Situation{"SkipVariableWithNothingMissingGoesOn",
-                  {"scripts/install-deps", "run"},
-                  Dpkg::allInstalled,
-                  AptGet::present,
-                  Skip::set,
-                  0,
-                  "",
-                  {}},
-        Situation{"NoPackageToolsAndNothingMissingGoesOn",
-                  {"scripts/install-deps", "run"},
-                  Dpkg::noneButAllFound,
-                  AptGet::absent,
-                  Skip::unset,
-                  0,
-                  "",
-                  {}},
-        Situation{"RunBuildsNothingWithoutAptGet",
-                  {"run", "torus-life"},
-                  Dpkg::nothingInstalled,
-                  AptGet::absent,
-                  Skip::unset,
-                  1,
-                  "",
-                  with({"./run needs what this machine lacks"})},
-        Situation{"TestBuildsNothingWithoutAptGet",
-                  {"test"},
-                  Dpkg::runInstalled,
-                  AptGet::absent,
-                  Skip::unset,
-                  1,
-                  "",
-                  with({"./test needs what this machine lacks", "(Debian: libgtest-dev)"})},
+        Situation{.name = "NothingMissingInstallsNothing",
+                  .command = {"scripts/install-deps", "test"},
+                  .dpkg = allInstalled},
+        Situation{.name = "RunInstallsOnlyWhatBuildingAndRunningNeed",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = nothingInstalled,
+                  .calls = aptCalls(runPackages)},
+        Situation{.name = "TestAddsTheTestToolsByUnversionedNames",
+                  .command = {"scripts/install-deps", "test"},
+                  .dpkg = runInstalled(),
+                  .calls = aptCalls(testPackages)},
+        // A package half-installed, left unpacked, or removed with its configuration kept has
+        // files missing; one on hold is all there.
+        Situation{.name = "BrokenAndRemovedPackagesAreInstalledAgain",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = "libsdl2-dev hold ok installed\n"
+                          "libsdl2-image-dev install reinstreq half-installed\n"
+                          "libsdl2-ttf-dev install ok half-installed\n"
+                          "fonts-roboto deinstall ok config-files\n"
+                          "libdecor-0-plugin-1-cairo install ok unpacked\n" +
+                          allInstalled,
+                  .calls = aptCalls("libsdl2-image-dev libsdl2-ttf-dev fonts-roboto "
+                                    "libdecor-0-plugin-1-cairo")},
+        Situation{.name = "AUserInstallsThroughSudo",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = nothingInstalled,
+                  .user = User::withSudo,
+                  .calls = aptCalls(runPackages, User::withSudo)},
         Situation{
-            "BenchBuildsNothingWhenAskedNotToInstall",
-            {"bench.sh"},
-            Dpkg::runInstalled,
-            AptGet::present,
-            Skip::set,
-            1,
-            "",
-            with({"./bench.sh needs what this machine lacks", "(Debian: libbenchmark-dev)"})}),
+            .name = "AUserWithoutSudoNamesWhatIsMissing",
+            .command = {"scripts/install-deps", "run"},
+            .dpkg = "libsdl2-ttf-dev install ok half-installed\n" + runInstalled(),
+            .user = User::withoutSudo,
+            .status = 1,
+            .message = with({"installing needs root, and sudo was not found, so nothing "
+                             "was installed",
+                             "library: SDL2_ttf: torus-life's text (Debian: libsdl2-ttf-dev)"}),
+            .notSaid = {"(Debian: libsdl2-dev)"}},
+        Situation{.name = "AptGetAbsentNamesWhatIsMissing",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = nothingInstalled,
+                  .aptGet = AptGet::absent,
+                  .status = 1,
+                  .message = with({"apt-get was not found, so nothing was installed",
+                                   "library: SDL2_image: PNG images for torus-life and the icons "
+                                   "(Debian: libsdl2-image-dev)\n",
+                                   "command: CMake 3.22 or later, the build (Debian: cmake)\n"})},
+        Situation{.name = "NoPackageToolsNamesEveryDistributionsPackages",
+                  .command = {"scripts/install-deps", "test"},
+                  .dpkg = noDpkg,
+                  .cmakePackages = sdlPackages,
+                  .aptGet = AptGet::absent,
+                  .status = 1,
+                  .message =
+                      with({"apt-get was not found", "command: xdotool",
+                            "library: GoogleTest: the tests (Debian: libgtest-dev, Fedora: "
+                            "gtest-devel, Arch: gtest, openSUSE: googletest-devel)\n",
+                            "command: lintian: the packaging tests check the Debian package "
+                            "with it (Debian: lintian, Fedora: none, Arch: none, openSUSE: none)\n",
+                            "looked for as the build looks for them, with CMake's find_package",
+                            "\n  Fedora:   sudo dnf install gtest-devel gmock-devel "
+                            "google-benchmark-devel libX11-devel libXtst-devel clang compiler-rt "
+                            "xorg-x11-server-Xvfb xdotool weston",
+                            "\n  Arch:     sudo pacman -S --needed gtest benchmark libx11 libxtst ",
+                            "\n  openSUSE: sudo zypper install googletest-devel googlemock-devel "
+                            "benchmark-devel libX11-devel libXtst-devel clang compiler-rt "
+                            "xorg-x11-server-Xvfb xdotool weston"}),
+                  .notSaid = {"library: SDL2", "command: make", "command: CMake", " - "}},
+        Situation{.name = "NoPackageToolsNoLibraryFoundNamesThem",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = noDpkg,
+                  .aptGet = AptGet::absent,
+                  .status = 1,
+                  .message = with({"library: SDL2: window, events, drawing (Debian: libsdl2-dev, "
+                                   "Fedora: SDL2-devel, Arch: sdl2, openSUSE: libSDL2-devel)\n",
+                                   "library: SDL2_ttf", "library: SDL2_image"}),
+                  .notSaid = {"command:"}},
+        Situation{.name = "SkipVariableInstallsNothing",
+                  .command = {"scripts/install-deps", "test"},
+                  .dpkg = runInstalled(),
+                  .skipVariable = Skip::set,
+                  .status = 1,
+                  .message = with({"GOL_NO_INSTALL is set, so nothing was installed",
+                                   "library: GoogleTest: the tests (Debian: libgtest-dev)\n"})},
+        Situation{.name = "SkipVariableWithNothingMissingGoesOn",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = allInstalled,
+                  .skipVariable = Skip::set},
+        // Found by the build's own CMake packages, with no pkg-config on the machine.
+        Situation{.name = "NoPackageToolsAndNothingMissingGoesOn",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = noDpkg,
+                  .cmakePackages = sdlPackages,
+                  .aptGet = AptGet::absent},
+        Situation{.name = "RunBuildsNothingWithoutAptGet",
+                  .command = {"run", "torus-life"},
+                  .dpkg = nothingInstalled,
+                  .aptGet = AptGet::absent,
+                  .status = 1,
+                  .message = with({"./run needs what this machine lacks"})},
+        Situation{
+            .name = "TestBuildsNothingWithoutAptGet",
+            .command = {"test"},
+            .dpkg = runInstalled(),
+            .aptGet = AptGet::absent,
+            .status = 1,
+            .message = with({"./test needs what this machine lacks", "(Debian: libgtest-dev)"})},
+        Situation{.name = "BenchBuildsNothingWhenAskedNotToInstall",
+                  .command = {"bench.sh"},
+                  .dpkg = runInstalled(),
+                  .skipVariable = Skip::set,
+                  .status = 1,
+                  .message = with({"./bench.sh needs what this machine lacks",
+                                   "(Debian: libbenchmark-dev)"})}),
     [](const ::testing::TestParamInfo<Situation>& situation) {
         return std::string(situation.param.name);
     });

@@ -171,6 +171,52 @@ TEST_F(RunScript, TorusLifeSavesItsMapInTheFolderRunWasStartedFrom) {
     EXPECT_EQ(p.out.find(texts::loadFailed), std::string::npos) << "Res/ was found: " << p.out;
 }
 
+// The first `count` lines of `text`, each with its line feed; all of it if it has fewer.
+std::string firstLines(const std::string& text, int count) {
+    std::size_t end = 0;
+    for (int line = 0; line < count; ++line) {
+        const std::size_t feed = text.find('\n', end);
+        if (feed == std::string::npos)
+            return text;
+        end = feed + 1;
+    }
+    return text.substr(0, end);
+}
+
+// Standard output is the program's alone, whoever reads it: the build's lines go to standard
+// error, so a reader that stops after two lines gets the program's first two, and ./run goes on.
+TEST_F(RunScript, StandardOutputIsTheProgramsAlone) {
+    buildWithRun();
+    if (HasFatalFailure())
+        return;
+    const struct {
+        const char* name;
+        const char* program;
+        const char* output; // where `./run PROGRAM --help` writes, and ./run's status then
+        int lines;          // of the program's help that come out
+    } cases[] = {
+        {"a file", "bounded-life", "> help.txt; status=$?; cat help.txt; exit $status", 1000},
+        {"a reader that stops after two lines", "torus-life", "| head -2; exit ${PIPESTATUS[0]}",
+         2},
+        {"a reader that stops after two lines", "bounded-life", "| head -2; exit ${PIPESTATUS[0]}",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " into " + c.name);
+        const e2e::Process direct = e2e::runToEnd(
+            {std::string(SOURCE_DIR) + "/build/" + c.program + "/" + c.program, "--help"});
+        ASSERT_EQ(e2e::exitCode(direct), 0) << direct.err;
+        e2e::Process p =
+            e2e::spawn({"/bin/bash", "-c", "\"$0\" \"$1\" --help " + std::string(c.output),
+                        SOURCE_DIR "/run", c.program},
+                       "", userFolder.string(), {noInstall});
+        ASSERT_TRUE(e2e::waitForExit(p, 300000));
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        EXPECT_EQ(p.out, firstLines(direct.out, c.lines));
+        EXPECT_NE(p.err.find("Built target"), std::string::npos) << "the build's lines are on standard error";
+    }
+}
+
 TEST_F(RunScript, InstallAfterItLaysOutTheDocumentedTreeAsAFullBuildDoes) {
     buildWithRun();
     if (HasFatalFailure())

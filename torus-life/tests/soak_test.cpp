@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,11 +73,12 @@ struct Session {
     }
 };
 
-// Longest any one wait of the session may take, and the whole session: a rule or a hand-off
-// that stalls fails the test instead of hanging it. Far beyond what the session takes even
-// under ThreadSanitizer.
-constexpr auto patience = std::chrono::seconds(60);
-constexpr auto sessionLimit = std::chrono::minutes(10);
+// CTest stops this test after CTEST_TIMEOUT_SECONDS. The session ends well before, so that a
+// rule or a hand-off that stalls fails the test saying where, not with CTest's bare "Timeout";
+// the rest is left for start-up and the final checks. Far beyond what the session takes even
+// under ThreadSanitizer on two cores.
+constexpr auto ctestTimeout = std::chrono::seconds(CTEST_TIMEOUT_SECONDS);
+constexpr auto sessionLimit = ctestTimeout * 3 / 4;
 
 // The event thread, stopped and joined however the test ends.
 struct EventThread {
@@ -103,19 +105,26 @@ class Soak : public ::testing::Test {
         else
             drawGame();
     }
-    // Draws frames until `done`; false if it is not done within `patience`.
+    // Draws frames until `done`; false if it is not done by the session's deadline.
     template <class Done> static bool drawUntil(Done done) {
-        const auto end = std::chrono::steady_clock::now() + patience;
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
+            if (std::chrono::steady_clock::now() > deadline)
                 return false;
             drawFrame();
         }
         return true;
     }
     static Pixels screen;
+    static std::chrono::steady_clock::time_point deadline;
 };
 Pixels Soak::screen;
+std::chrono::steady_clock::time_point Soak::deadline;
+
+// What a wait that ran out had.
+std::string late() {
+    return " (the session may take " + std::to_string(sessionLimit.count()) + " s of the " +
+           std::to_string(ctestTimeout.count()) + " s CTest allows)";
+}
 
 TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowTheRules) {
     running = 1;
@@ -123,7 +132,7 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
     MAPSIZE = N;
     EventThread events;
     Session session;
-    const auto deadline = std::chrono::steady_clock::now() + sessionLimit;
+    deadline = std::chrono::steady_clock::now() + sessionLimit;
     const auto noneQueued = [] { return queuedEvents() == 0; };
 
     // The menu first: its size number is a new text image at every frame.
@@ -134,7 +143,7 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
         pushEvent(keyDown(i % 2 == 0 ? SDLK_UP : SDLK_DOWN));
         drawFrame();
     }
-    ASSERT_TRUE(drawUntil(noneQueued)) << "the menu keys are taken";
+    ASSERT_TRUE(drawUntil(noneQueued)) << "the menu keys are not taken" << late();
     EXPECT_LE(liveHeapBytes(), menuWarm + heapSlack) << "menu, from " << menuWarm << " bytes";
     pushEvent(keyDown(SDLK_RETURN));
 
@@ -143,7 +152,7 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
     int batches = 0;
     while (session.steps < generations) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-            << "the session stalled after " << session.steps << " generations";
+            << "the session stalled after " << session.steps << " generations" << late();
         if (queuedEvents() < perBatch) {
             if (batches == 40)
                 warm = liveHeapBytes();
@@ -151,8 +160,8 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
                 session.stillLifeBatch();
                 // Let the event thread reach the still life, then draw it with its notice.
                 ASSERT_TRUE(drawUntil([] { return queuedEvents() == 0 && stable != 0; }))
-                    << "a block left alone by a generation is stable, after " << session.steps
-                    << " generations";
+                    << "a block left alone by a generation is not told stable, after "
+                    << session.steps << " generations" << late();
                 for (int i = 0; i < 5; ++i)
                     drawFrame();
             } else {
@@ -162,7 +171,7 @@ TEST_F(Soak, TenThousandClicksAndGenerationsOnTwoThreadsKeepMemoryFlatAndFollowT
         drawFrame();
     }
     pushEvent(quitEvent());
-    ASSERT_TRUE(drawUntil([] { return running == 0; })) << "the quit event is taken";
+    ASSERT_TRUE(drawUntil([] { return running == 0; })) << "the quit event is not taken" << late();
     events.thread.join();
 
     EXPECT_EQ(session.steps, generations);
