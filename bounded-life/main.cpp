@@ -1,9 +1,10 @@
 // bounded-life: Conway's Game of Life on a square world whose edge is a wall. Click to toggle a
 // cell, press the right arrow for the next generation and c to clear; every event is traced on
 // standard output.
-#include "affichage.h"
-#include "demarrage.h"
+#include "boite_de_refus.h"
 #include "evenements.h"
+#include "fenetre.h"
+#include "flux_standard.h"
 #include "ligne_de_commande.h"
 #include "monde.h"
 
