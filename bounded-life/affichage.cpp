@@ -104,3 +104,8 @@ void montreImagePrevue(std::int32_t** monde) {
     dessineImage(monde, valeursInconnues(monde));
     SDL_RenderPresent(renderer);
 }
+
+void montrePremiereImage(std::int32_t** monde) {
+    imagePrevue = true;
+    montreImagePrevue(monde);
+}

@@ -31,6 +31,11 @@ void prevoisImage(std::int32_t** monde, bool imageChange);
 // Draws and shows the frame the events since the last one call for, if any.
 void montreImagePrevue(std::int32_t** monde);
 
+// Draws and shows the world before any event asks for it: a Wayland compositor sends a window
+// nothing before its first frame, and a box shown over the window leaves it as it is drawn.
+// The trace is that of the events alone, so this frame reports nothing.
+void montrePremiereImage(std::int32_t** monde);
+
 // The tiles one filled rectangle at a time: what a renderer that gives no texture draws.
 void dessineTuilesUneParUne(std::int32_t** monde);
 

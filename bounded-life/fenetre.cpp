@@ -4,9 +4,13 @@
 #include "messages.h"
 #include "monde.h"
 #include "pilote_video.h"
+#include "veille_des_signaux.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -67,26 +71,46 @@ void signaleErreurSDL() {
     std::fprintf(stderr, msgErreurSDL, SDL_GetError());
 }
 
-} // namespace
+// Runs on the watching thread while the main thread is still held inside SDL, which it is
+// left in: the process ends from here.
+void finitSansAffichage() {
+    char raison[128];
+    std::snprintf(raison, sizeof raison, msgAffichageMuet, secondesPourLAffichage);
+    std::fprintf(stderr, msgErreurSDL, raison);
+    _exit(1);
+}
 
-// Without a display there is no window to close, so the program cannot go on; a window without
-// a renderer still runs its loop and traces its events, it only draws nothing.
-bool initSDL2() {
-    if (!initialiseVideo()) {
-        signaleErreurSDL();
-        return false;
-    }
+// Without a window the program cannot go on; a window without a renderer still runs its loop
+// and traces its events, it only draws nothing.
+void creeFenetre() {
     window = SDL_CreateWindow(titreFenetre, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                               height, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         signaleErreurSDL();
-        return false;
+        return;
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr)
         signaleErreurSDL();
     borneFenetre(window, renderer);
-    return true;
+}
+
+} // namespace
+
+// Without a display there is no window to close, so the program cannot go on.
+// Until the window is up, SIGINT and SIGTERM end the program as they would any program; from
+// then on SDL turns them into a quit event, which the event loop handles.
+bool initSDL2() {
+    commenceVeille({SIGINT, SIGTERM}, finitCommeLeSignal,
+                   std::chrono::seconds(secondesPourLAffichage), finitSansAffichage);
+    const bool video = initialiseVideo();
+    leveDelai();
+    if (video)
+        creeFenetre();
+    else
+        signaleErreurSDL();
+    termineVeille();
+    return window != nullptr;
 }
 
 void destroySDL2() {

@@ -7,3 +7,8 @@
 // dummy) is used only when SDL_VIDEODRIVER names it; false, with SDL's reasons in SDL_GetError,
 // when no driver can start.
 bool initialiseVideo();
+
+// A display that accepts the connection and never answers (a stopped or hung server) would hold
+// SDL_Init for ever: whoever starts the video waits this long at most, then takes it for no
+// display.
+inline constexpr int secondesPourLAffichage = 5;
