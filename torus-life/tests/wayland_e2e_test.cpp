@@ -60,14 +60,30 @@ TEST_F(TorusLifeWayland, MenuKeysClickSaveAndQuit) {
     ASSERT_TRUE(xdotool({"key", "Return"}));
     // The game: a grid as high as the screen, in the middle, 20 cells of 50 pixels.
     constexpr GridPoints grid{(W - H) / 2, H / 20};
-    const auto game = [&](const e2e::Image& s) { return !menu(s); };
-    ASSERT_TRUE(game(waitForScreen(game))) << p.out << p.err;
-    ASSERT_TRUE(
-        xdotool({"mousemove", std::to_string(grid.x(3)), std::to_string(grid.y(2)), "click", "1"}));
+    // The game: the left column where the menu was white, the background above the grid.
+    const auto game = [&](const e2e::Image& s) {
+        return s.at(20, 20) != white && s.at(W / 2, 20) != white;
+    };
+    // Weston makes the window full screen in steps, each a frame: clicks go where the cells
+    // are once the picture has stayed the same for a while.
+    e2e::Image last;
+    int unchanged = 0;
+    const auto settled = [&](const e2e::Image& s) {
+        unchanged = game(s) && s.pixels == last.pixels ? unchanged + 1 : 0;
+        last = s;
+        return unchanged >= 6;
+    };
+    waitForScreen(settled);
+    ASSERT_GE(unchanged, 6) << "the game frame did not settle; " << p.out << p.err;
+    // The pointer enters the program's surface before it clicks there.
+    ASSERT_TRUE(xdotool({"mousemove", std::to_string(grid.x(3)), std::to_string(grid.y(2))}));
+    ASSERT_TRUE(xdotool({"click", "1"}));
     // Weston draws the pointer on its output: it is moved off the cell before it is looked at.
     ASSERT_TRUE(xdotool({"mousemove", "5", "995"}));
     const auto drawn = [&](const e2e::Image& s) { return s.at(grid.x(3), grid.y(2)) == black; };
-    EXPECT_TRUE(drawn(waitForScreen(drawn)));
+    const e2e::Image clicked = waitForScreen(drawn);
+    EXPECT_TRUE(drawn(clicked)) << keep(clicked, "torus-life-wayland-click")
+                                << "; before: " << keep(last, "torus-life-wayland-before-click");
     ASSERT_TRUE(xdotool({"key", "s"}));
     ASSERT_TRUE(e2e::waitForOutput(p, texts::savedMap)) << p.out << p.err;
     Picture saved(20, std::string(20, '.'));
