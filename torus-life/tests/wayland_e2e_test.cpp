@@ -75,7 +75,11 @@ TEST_F(TorusLifeWayland, MenuKeysClickSaveAndQuit) {
     };
     waitForScreen(settled);
     ASSERT_GE(unchanged, 6) << "the game frame did not settle; " << p.out << p.err;
-    // The pointer enters the program's surface before it clicks there.
+    // The pointer enters the program's surface before it clicks there. Once the program is
+    // full screen, Weston's pointer was seen to stand about 117 pixels above X's on a loaded
+    // machine (the click then landed two rows up); moved to the output's corner first, where
+    // both stop, they agree again.
+    ASSERT_TRUE(xdotool({"mousemove", "0", "0"}));
     ASSERT_TRUE(xdotool({"mousemove", std::to_string(grid.x(3)), std::to_string(grid.y(2))}));
     ASSERT_TRUE(xdotool({"click", "1"}));
     // Weston draws the pointer on its output: it is moved off the cell before it is looked at.
