@@ -24,9 +24,15 @@ int arret = -1; // an eventfd: written once the watch is to end
 std::thread veilleur;
 std::atomic<bool> delaiLeve{false};
 std::atomic<int> premierSignal{0};
+// Set by the watching thread once it is started and waits. A fork made meanwhile (the message
+// box's) could copy a lock that the new thread holds while it starts, in the C library or a
+// sanitizer's runtime, into a child that would then wait on it for ever.
+std::atomic<bool> enAttente{false};
 
 void veille(void (*reaction)(int), std::chrono::milliseconds delai, void (*surDelai)()) {
     const auto echeance = std::chrono::steady_clock::now() + delai;
+    enAttente = true;
+    enAttente.notify_one();
     for (;;) {
         int attente = -1;
         if (delai.count() > 0 && !delaiLeve) {
@@ -75,7 +81,9 @@ void commenceVeille(std::initializer_list<int> signaux, void (*reaction)(int),
     arret = eventfd(0, EFD_CLOEXEC);
     delaiLeve = false;
     premierSignal = 0;
+    enAttente = false;
     veilleur = std::thread(veille, reaction, delai, surDelai);
+    enAttente.wait(false);
 }
 
 void leveDelai() {

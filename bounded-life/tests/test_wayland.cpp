@@ -43,6 +43,14 @@ TEST_F(Wayland, LaFenetreApparaitEtRepondAuClicAuxTouchesEtALaFermeture) {
     // Weston draws the pointer on its output: it is kept off the window while the screen is
     // compared, and on Weston's own window, which X gives the keys under the pointer.
     const auto pointeurDehors = [&] { return xdotool({"mousemove", "20", "500"}); };
+    // The pointer goes to the output's corner before it moves to where it clicks: Weston's
+    // pointer was seen to stand some way from X's on a loaded machine, and at the corner, where
+    // both stop, they agree again. It enters the window before it clicks there.
+    const auto clique = [&](int x, int y) {
+        return xdotool({"mousemove", "0", "0"}) &&
+               xdotool({"mousemove", std::to_string(x), std::to_string(y)}) &&
+               xdotool({"click", "1"});
+    };
     ASSERT_TRUE(pointeurDehors());
     auto& p = spawnOnWayland(weston, {BOUNDED_LIFE, "10"});
     ASSERT_TRUE(e2e::waitForOutput(p, "window event\n")) << p.err;
@@ -61,7 +69,7 @@ TEST_F(Wayland, LaFenetreApparaitEtRepondAuClicAuxTouchesEtALaFermeture) {
         << "content at " << origine.x << ", " << origine.y << ": "
         << compareTuiles(pixelsDeLaFenetre(ecran, origine), mort) << p.err;
     const int x = origine.x + 90, y = origine.y + 105;
-    ASSERT_TRUE(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+    ASSERT_TRUE(clique(x, y));
     ASSERT_TRUE(e2e::waitForOutput(p, "Appui :90 105\n")) << p.out;
     ASSERT_TRUE(pointeurDehors());
     auto vivante = cellulesDe(mondeMort(10));
@@ -77,8 +85,7 @@ TEST_F(Wayland, LaFenetreApparaitEtRepondAuClicAuxTouchesEtALaFermeture) {
     ASSERT_TRUE(e2e::waitForOutput(p, "charge niveau.txt...\n")) << p.out;
     // The close button, drawn by libdecor at the right end of the title bar that stands over
     // the content: 24 pixels high, its buttons about as wide.
-    ASSERT_TRUE(xdotool({"mousemove", std::to_string(origine.x + 600 - 16),
-                         std::to_string(origine.y - 12), "click", "1"}));
+    ASSERT_TRUE(clique(origine.x + 600 - 16, origine.y - 12));
     ASSERT_TRUE(e2e::waitForExit(p));
     EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
     EXPECT_EQ(sansLignesDeFenetre(p.out), "Appui :90 105\ngoo calcul!\ncharge niveau.txt...\n"
