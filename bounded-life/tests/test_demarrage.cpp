@@ -205,13 +205,14 @@ TEST_F(Demarrage, LaBoiteEstSurLEcranAuMilieuDeLaFenetreDevantLeMondeDessine) {
         EXPECT_NEAR(b.x + b.largeur / 2, f.x + f.largeur / 2, 3) << "centred across the window";
         EXPECT_GE(b.y, f.y);
         EXPECT_LE(b.y + b.hauteur, f.y + f.hauteur);
-        // The dead world of 10 x 10 cells of 60 x 70 pixels: its first row of tiles lies above
-        // the box, white on the ground.
-        ASSERT_GT(b.y - f.y, 70) << "no row of tiles above the box to look at";
+        // A file refused beside a size leaves the dead world of 20 x 20 cells, of 30 x 35 pixels
+        // in the 600 x 700 window: its first row of tiles lies above the box, white with the
+        // ground's grid line between two tiles.
+        ASSERT_GT(b.y - f.y, 35) << "no row of tiles above the box to look at";
         const auto dessine = [&](const e2e::Image& ecran) {
             const auto pixel = pixelsDeLaFenetre(ecran, {f.x, f.y});
-            return pixel(30, 30) == couleurMorteAttendue && pixel(59, 30) == couleurFondAttendue &&
-                   pixel(570, 35) == couleurMorteAttendue;
+            return pixel(14, 16) == couleurMorteAttendue && pixel(28, 16) == couleurFondAttendue &&
+                   pixel(585, 16) == couleurMorteAttendue;
         };
         const auto ecran = waitForScreen(dessine, 3000);
         EXPECT_TRUE(dessine(ecran)) << "the world is not drawn behind the box";
