@@ -1,7 +1,6 @@
-// Window set-up and the drawing of one frame.
+// The drawing of one frame.
 #include "affichage.h"
 
-#include "demarrage.h"
 #include "messages.h"
 #include "monde.h"
 #include "texture_tuiles.h"
@@ -10,41 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-
-static void signaleErreurSDL() {
-    std::fprintf(stderr, msgErreurSDL, SDL_GetError());
-}
-
-// Without a display there is no window to close, so the program cannot go on; a window without
-// a renderer still runs its loop and traces its events, it only draws nothing.
-bool initSDL2() {
-    if (!initialiseVideo()) {
-        signaleErreurSDL();
-        return false;
-    }
-    window = SDL_CreateWindow(titreFenetre, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, SDL_WINDOW_RESIZABLE);
-    if (window == nullptr) {
-        signaleErreurSDL();
-        return false;
-    }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr)
-        signaleErreurSDL();
-    borneFenetre(window, renderer);
-    return true;
-}
-
-void destroySDL2() {
-    if (renderer != nullptr)
-        SDL_DestroyRenderer(renderer);
-    if (window != nullptr)
-        SDL_DestroyWindow(window);
-    SDL_Quit();
-}
 
 static void prendCouleur(const SDL_Color& couleur) {
     SDL_SetRenderDrawColor(renderer, couleur.r, couleur.g, couleur.b, couleur.a);
@@ -139,4 +103,9 @@ void montreImagePrevue(std::int32_t** monde) {
     imagePrevue = false;
     dessineImage(monde, valeursInconnues(monde));
     SDL_RenderPresent(renderer);
+}
+
+void montrePremiereImage(std::int32_t** monde) {
+    imagePrevue = true;
+    montreImagePrevue(monde);
 }

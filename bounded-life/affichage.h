@@ -1,8 +1,11 @@
-// The window of bounded-life and the drawing of its world: a dark-blue ground, and one white
+// The drawing of bounded-life's world in its window (fenetre.h): a dark-blue ground, and one white
 // (dead) or black (live) tile per cell, two pixels short of the cell on the right and at the
 // bottom so that the ground draws the grid lines. The geometry is taken from the window size at
-// every frame, so a resize needs no other work.
+// every frame, so a resize needs no other work. Without a renderer drawing has no effect; the
+// drawing keeps a texture of the renderer (texture_tuiles.h).
 #pragma once
+
+#include "fenetre.h"
 
 #include <SDL.h>
 
@@ -11,16 +14,6 @@
 inline constexpr SDL_Color couleurFond = {0, 16, 158, 0};
 inline constexpr SDL_Color couleurMorte = {255, 255, 255, 0};
 inline constexpr SDL_Color couleurVivante = {0, 0, 0, 0};
-
-// The program's only window and its renderer. The renderer stays empty when it cannot be made;
-// drawing then has no effect. The drawing keeps a texture of the renderer (texture_tuiles.h).
-extern SDL_Window* window;
-extern SDL_Renderer* renderer;
-
-// Starts SDL's video and creates the window and its renderer; false, with the reason on
-// standard error, when there is no display to show a window on.
-bool initSDL2();
-void destroySDL2();
 
 // Draws the ground and every cell's tile; a cell that is neither dead nor live is reported on
 // standard output and takes the colour of the tile drawn before it.
@@ -37,6 +30,11 @@ void prevoisImage(std::int32_t** monde, bool imageChange);
 
 // Draws and shows the frame the events since the last one call for, if any.
 void montreImagePrevue(std::int32_t** monde);
+
+// Draws and shows the world before any event asks for it: a Wayland compositor sends a window
+// nothing before its first frame, and a box shown over the window leaves it as it is drawn.
+// The trace is that of the events alone, so this frame reports nothing.
+void montrePremiereImage(std::int32_t** monde);
 
 // The tiles one filled rectangle at a time: what a renderer that gives no texture draws.
 void dessineTuilesUneParUne(std::int32_t** monde);

@@ -2,8 +2,10 @@
 // cell, press the right arrow for the next generation and c to clear; every event is traced on
 // standard output.
 #include "affichage.h"
-#include "demarrage.h"
+#include "boite_de_refus.h"
 #include "evenements.h"
+#include "fenetre.h"
+#include "flux_standard.h"
 #include "ligne_de_commande.h"
 #include "monde.h"
 
@@ -16,13 +18,14 @@ static SDL_Event event;
 
 int main(int argc, char** argv) {
     ouvreFluxFermes();
+    ignoreLecteurParti();
     // Line-buffered, so that the trace shows up as it happens even through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (repondAuxOptions(argc, argv))
         return 0;
     auto commande = lisLigneDeCommande(argc, argv);
     if (!commande) {
-        montreRefusSansTerminal(nullptr);
+        montreRefusAvantDeFinir();
         return 2;
     }
     taille_monde_delimitee = commande->tailleMonde;
@@ -35,9 +38,11 @@ int main(int argc, char** argv) {
     rempliMonde(monde, *commande);
     // The file's copy in memory is not needed once the world holds it.
     commande.reset();
+    montrePremiereImage(monde);
     montreRefusSansTerminal(window);
     while (running != 0) {
         traiteEvenementsEnAttente(event, monde);
+        abandonneTraceEnEchec();
         SDL_Delay(10);
     }
     destroySDL2();

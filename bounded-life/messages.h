@@ -10,6 +10,8 @@ inline constexpr char titreFenetre[] = "Jeu de la vie : monde délimité";
 inline constexpr char msgErreurSDL[] = "Erreur d'initialisation de la SDL : %s\n";
 // SDL's reason when this SDL has no video driver to try at all.
 inline constexpr char msgAucunPilote[] = "aucun pilote vidéo";
+// SDL's reason when the display was reached but did not answer: the seconds waited.
+inline constexpr char msgAffichageMuet[] = "l'affichage ne répond pas après %d s";
 
 // Trace of the event loop, one line per handled event.
 inline constexpr char msgOnQuitte[] = "on quitte\n";

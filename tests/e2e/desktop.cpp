@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include "scratch_files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <X11/Xatom.h>
@@ -522,6 +524,127 @@ void DesktopTest::closeWindow(unsigned long window) {
         sendCloseRequest(d, window);
         window = shown.title.empty() ? 0 : successor(d, window, shown);
     }
+}
+
+namespace {
+
+void collectWindows(::Display* d, Window w, const std::string& title,
+                    std::vector<unsigned long>& found) {
+    XTextProperty prop;
+    if (XGetWMName(d, w, &prop) && prop.value) {
+        std::string n(reinterpret_cast<char*>(prop.value), prop.nitems);
+        XFree(prop.value);
+        XWindowAttributes attrs;
+        if (n == title && XGetWindowAttributes(d, w, &attrs) && attrs.map_state == IsViewable)
+            found.push_back(w);
+    }
+    Window root, parent, *kids = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &kids, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+        collectWindows(d, kids[i], title, found);
+    if (kids)
+        XFree(kids);
+}
+
+} // namespace
+
+std::vector<unsigned long> DesktopTest::windowsTitled(const std::string& title) {
+    auto* d = static_cast<::Display*>(xdisplay);
+    std::vector<unsigned long> found;
+    searchFrom = NextRequest(d);
+    collectWindows(d, DefaultRootWindow(d), title, found);
+    searchFrom = 0;
+    return found;
+}
+
+void DesktopTest::startWindowManager() {
+    if (!onPath("evilwm"))
+        GTEST_SKIP() << "evilwm is not installed";
+    // evilwm's own default font is not among Xvfb's; "fixed" always is.
+    Process& wm = track(spawn({"/usr/bin/env", "evilwm", "-fn", "fixed"}, displayName));
+    // A window manager is in place once it holds the root window's substructure redirection,
+    // which only one client may hold: asking for it fails from then on.
+    auto* d = static_cast<::Display*>(xdisplay);
+    for (int waited = 0;; waited += 20) {
+        XWindowAttributes attrs;
+        XGetWindowAttributes(d, DefaultRootWindow(d), &attrs);
+        if ((attrs.all_event_masks & SubstructureRedirectMask) != 0)
+            return;
+        drain(wm);
+        ASSERT_LT(waited, 10000) << "evilwm did not take the display: " << wm.err;
+        sleepMs(20);
+    }
+}
+
+Weston::~Weston() {
+    process = Process();
+    if (!runtimeDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeDir, ignored);
+    }
+}
+
+void DesktopTest::startWeston(Weston& weston, int width, int height) {
+    if (!onPath("weston"))
+        GTEST_SKIP() << "weston is not installed";
+    // Made 0700, as Wayland asks of a runtime folder.
+    weston.runtimeDir = scratch::makeDir("gol-weston").string();
+    ASSERT_FALSE(weston.runtimeDir.empty());
+    weston.socket = "wayland-gol";
+    // Its log goes to a file, where it cannot fill a pipe that nobody reads and stop it.
+    weston.process =
+        spawn({"/usr/bin/env", "weston", "--backend=x11-backend.so", "--socket=" + weston.socket,
+               "--width=" + std::to_string(width), "--height=" + std::to_string(height),
+               "--idle-time=0", "--log=" + weston.runtimeDir + "/weston.log"},
+              displayName, "", {"XDG_RUNTIME_DIR=" + weston.runtimeDir});
+    const std::string socketPath = weston.runtimeDir + "/" + weston.socket;
+    for (int waited = 0; access(socketPath.c_str(), F_OK) != 0; waited += 20) {
+        ASSERT_LT(waited, 30000) << "Weston made no socket; its log: "
+                                 << tail(scratch::readFile(weston.runtimeDir + "/weston.log"));
+        sleepMs(20);
+    }
+    // Its output window names itself in _NET_WM_NAME alone; its class is always the same.
+    auto* d = static_cast<::Display*>(xdisplay);
+    for (int waited = 0; weston.window == 0; waited += 20) {
+        ASSERT_LT(waited, 30000) << "Weston shows no output window; its log: "
+                                 << tail(scratch::readFile(weston.runtimeDir + "/weston.log"));
+        sleepMs(20);
+        searchFrom = NextRequest(d);
+        Window root, parent, *kids = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) {
+            for (unsigned int i = 0; i < count && weston.window == 0; ++i) {
+                XClassHint hint{};
+                XWindowAttributes attrs;
+                if (XGetClassHint(d, kids[i], &hint)) {
+                    if (std::string(hint.res_class) == "Weston Compositor" &&
+                        XGetWindowAttributes(d, kids[i], &attrs) && attrs.map_state == IsViewable)
+                        weston.window = kids[i];
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
+                }
+            }
+            XFree(kids);
+        }
+        searchFrom = 0;
+    }
+}
+
+Process& DesktopTest::spawnOnWayland(const Weston& weston, const std::vector<std::string>& argv,
+                                     const std::string& cwd, const std::vector<std::string>& env) {
+    std::vector<std::string> command = {"/usr/bin/env", "-u", "DISPLAY",
+                                        "WAYLAND_DISPLAY=" + weston.socket,
+                                        "XDG_RUNTIME_DIR=" + weston.runtimeDir};
+    // libdecor's plugin, which draws the window's title bar, is unloaded before LeakSanitizer
+    // looks, leaving the font caches it never frees without a library name that a suppression
+    // could match; on Weston a sanitizer build checks everything but leaks.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        command.push_back("ASAN_OPTIONS=" + std::string(asan) + ":detect_leaks=0");
+    command.insert(command.end(), env.begin(), env.end());
+    command.insert(command.end(), argv.begin(), argv.end());
+    return track(spawn(command, displayName, cwd));
 }
 
 Image DesktopTest::screenshot() {

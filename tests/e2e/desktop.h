@@ -1,6 +1,7 @@
 // End-to-end harness: runs a program in a real window on a private Xvfb display and drives it
 // the way a user would, with xdotool for keys and clicks and Xlib for screenshots and for the
-// window manager's close request (Xvfb runs no window manager, so nobody else would send it).
+// window manager's close request (Xvfb runs no window manager unless a test starts one, so
+// nobody else would send it); a test may also nest a Wayland compositor in the display.
 // Whatever way a test ends (a failed check, an early return, an exception, its process exiting
 // or being killed), the display and every program it started are stopped, and an X request
 // that goes wrong fails the test instead of ending its process.
@@ -71,6 +72,22 @@ Process runToEnd(const std::vector<std::string>& argv, const std::string& cwd = 
 int exitCode(const Process& p); // -1 unless the child exited normally
 void sendSignal(const Process& p, int signal);
 
+// A Wayland compositor, Weston, nested in a test's display with its X11 back end, so that it
+// has a seat: its output is an X window there, which screenshots show and xdotool drives.
+// Programs reach it with DISPLAY unset. Going away, it stops Weston and removes its runtime
+// folder.
+struct Weston {
+    Process process;
+    std::string runtimeDir; // XDG_RUNTIME_DIR, which holds its socket
+    std::string socket;     // WAYLAND_DISPLAY
+    unsigned long window = 0;
+
+    Weston() = default;
+    Weston(const Weston&) = delete;
+    Weston& operator=(const Weston&) = delete;
+    ~Weston();
+};
+
 // Test fixture: each test gets its own Xvfb display of the given size. Tests are skipped,
 // not passed, when Xvfb or xdotool is not installed.
 class DesktopTest : public ::testing::Test {
@@ -85,6 +102,18 @@ class DesktopTest : public ::testing::Test {
     unsigned long waitForWindow(const std::string& title, int timeoutMs = 10000);
     // Runs xdotool with the given arguments on this display; true on success.
     bool xdotool(const std::vector<std::string>& args);
+    // Every mapped window titled `title`, with no wait.
+    std::vector<unsigned long> windowsTitled(const std::string& title);
+    // Starts a small window manager (evilwm) on this display, which frames and places windows
+    // as a desktop's does; the test is skipped where it is not installed.
+    void startWindowManager();
+    // Starts Weston on this display with an output of `width` x `height` and waits until
+    // clients can reach it and its output window is shown; the test is skipped where Weston is
+    // not installed.
+    void startWeston(Weston& weston, int width, int height);
+    // Starts a program on `weston`'s Wayland display, with DISPLAY unset; tracked.
+    Process& spawnOnWayland(const Weston& weston, const std::vector<std::string>& argv,
+                            const std::string& cwd = "", const std::vector<std::string>& env = {});
     // Sends WM_DELETE_WINDOW, as a window manager's close button does.
     void closeWindow(unsigned long window);
     Image screenshot();

@@ -1,0 +1,24 @@
+// Refusals of a file that nobody reads on standard error because the program was started from
+// the desktop (a launcher, a file manager, a script with `2>log`): they are shown in a message
+// box as well. The box never holds the program past a signal that ends it, and leaves nothing
+// behind: SDL shows it from a process of its own (X11's box, zenity), which ends with the
+// program.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+
+// When standard error is not a terminal, shows the refusals kept so far in a message box over
+// `parent`, and waits for the user to close it. A signal that ends the program (SIGINT,
+// SIGTERM, SIGHUP) closes the box, then has the effect it has at any other time.
+void montreRefusSansTerminal(SDL_Window* parent);
+
+// The same box for a refusal that ends the program, which has no window. A signal closes the
+// box, and the program then ends as it was going to.
+void montreRefusAvantDeFinir();
+
+// `texte` with each line broken at spaces into lines of at most `largeur` characters (UTF-8
+// sequences are not cut); a word longer than that is cut where it reaches it.
+std::string coupeEnLignes(const std::string& texte, std::size_t largeur);
