@@ -25,10 +25,10 @@ namespace {
 const std::string runPackages = "cmake make g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev "
                                 "fonts-roboto libdecor-0-plugin-1-cairo";
 const std::string testPackages =
-    "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev clang "
-    "libclang-rt-dev xvfb xdotool weston desktop-file-utils shared-mime-info libglib2.0-bin "
-    "libxml2-utils appstream man-db lintian dpkg-dev fakeroot acl attr g++-aarch64-linux-gnu "
-    "qemu-user-static googletest xfonts-base";
+    "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev zlib1g-dev clang "
+    "libclang-rt-dev xvfb xdotool weston evilwm desktop-file-utils shared-mime-info "
+    "libglib2.0-bin libxml2-utils appstream man-db lintian dpkg-dev fakeroot acl attr "
+    "g++-aarch64-linux-gnu qemu-user-static googletest xfonts-base";
 
 // Each line of a fake dpkg database: a package, or "*" for any other, and its dpkg status.
 const std::string allInstalled = "* install ok installed\n";
@@ -261,20 +261,20 @@ INSTANTIATE_TEST_SUITE_P(
                   .cmakePackages = sdlPackages,
                   .aptGet = AptGet::absent,
                   .status = 1,
-                  .message =
-                      with({"apt-get was not found", "command: xdotool",
-                            "library: GoogleTest: the tests (Debian: libgtest-dev, Fedora: "
-                            "gtest-devel, Arch: gtest, openSUSE: googletest-devel)\n",
-                            "command: lintian: the packaging tests check the Debian package "
-                            "with it (Debian: lintian, Fedora: none, Arch: none, openSUSE: none)\n",
-                            "looked for as the build looks for them, with CMake's find_package",
-                            "\n  Fedora:   sudo dnf install gtest-devel gmock-devel "
-                            "google-benchmark-devel libX11-devel libXtst-devel clang compiler-rt "
-                            "xorg-x11-server-Xvfb xdotool weston",
-                            "\n  Arch:     sudo pacman -S --needed gtest benchmark libx11 libxtst ",
-                            "\n  openSUSE: sudo zypper install googletest-devel googlemock-devel "
-                            "benchmark-devel libX11-devel libXtst-devel clang compiler-rt "
-                            "xorg-x11-server-Xvfb xdotool weston"}),
+                  .message = with(
+                      {"apt-get was not found", "command: xdotool",
+                       "library: GoogleTest: the tests (Debian: libgtest-dev, Fedora: "
+                       "gtest-devel, Arch: gtest, openSUSE: googletest-devel)\n",
+                       "command: lintian: the packaging tests check the Debian package "
+                       "with it (Debian: lintian, Fedora: none, Arch: none, openSUSE: none)\n",
+                       "looked for as the build looks for them, with CMake's find_package",
+                       "\n  Fedora:   sudo dnf install gtest-devel gmock-devel "
+                       "google-benchmark-devel libX11-devel libXtst-devel zlib-devel clang "
+                       "compiler-rt xorg-x11-server-Xvfb xdotool weston",
+                       "\n  Arch:     sudo pacman -S --needed gtest benchmark libx11 libxtst ",
+                       "\n  openSUSE: sudo zypper install googletest-devel googlemock-devel "
+                       "benchmark-devel libX11-devel libXtst-devel zlib-devel clang compiler-rt "
+                       "xorg-x11-server-Xvfb xdotool weston"}),
                   .notSaid = {"library: SDL2", "command: make", "command: CMake", " - "}},
         Situation{.name = "NoPackageToolsNoLibraryFoundNamesThem",
                   .command = {"scripts/install-deps", "run"},
