@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -26,8 +27,11 @@ std::int32_t** mondeAleatoire(Grille& grille, std::int32_t n) {
 
 // The bytes the first 100 generations of the soup write back into a world of side n: every run
 // of 64 cells of a column in which a cell changed, as the bit copy writes them. Counted once,
-// untimed, by comparing each generation with the one before.
+// untimed, by comparing each generation with the one before, once for each side.
 double octetsEcrits(std::int32_t n) {
+    static std::map<std::int32_t, double> connus;
+    if (const auto connu = connus.find(n); connu != connus.end())
+        return connu->second;
     Grille grille;
     std::int32_t** monde = mondeAleatoire(grille, n);
     std::vector<std::int32_t> avant = grille.cellules;
@@ -43,7 +47,7 @@ double octetsEcrits(std::int32_t n) {
             }
         avant = grille.cellules;
     }
-    return octets;
+    return connus[n] = octets;
 }
 
 // Each iteration times the first 100 generations of the soup, laid again untimed before it, on

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -28,8 +29,11 @@ void mapAleatoire(std::int32_t n) {
 
 // The bytes the first 100 generations of the soup write back into a map of side n: every run of
 // 64 cells of a row in which a cell changed, as the bit copy writes them. Counted once, untimed,
-// by comparing each generation with the one before.
+// by comparing each generation with the one before, once for each side.
 double bytesWritten(std::int32_t n) {
+    static std::map<std::int32_t, double> known;
+    if (const auto k = known.find(n); k != known.end())
+        return k->second;
     mapAleatoire(n);
     std::vector<std::vector<std::int32_t>> before;
     for (std::int32_t* row : map)
@@ -46,7 +50,7 @@ double bytesWritten(std::int32_t n) {
             std::copy(map[row], map[row] + n, before[row].begin());
         }
     }
-    return bytes;
+    return known[n] = bytes;
 }
 
 // Each iteration times the first 100 generations of the soup, laid again untimed before it, on

@@ -17,7 +17,7 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define STORES_EN_FLUX 1
+#define ECRITURE_EN_FLUX 1
 #define COPIE_AVX2 1
 #endif
 
@@ -184,8 +184,8 @@ static_assert(vivanteEnsuiteSuitLesTables(), "the bit copy's rule differs from s
 // Writes a vector of cells; streamed, the stores go to memory without first reading the line
 // they fill, and `sortie` must start 16 bytes of a cache line.
 template <bool enFlux, class Cellules>
-[[gnu::always_inline]] inline void ecritGroupe(std::int32_t* sortie, Cellules groupe) {
-#if defined(STORES_EN_FLUX)
+[[gnu::always_inline]] inline void ecritGroupe(std::int32_t* sortie, const Cellules& groupe) {
+#if defined(ECRITURE_EN_FLUX)
     if constexpr (enFlux) {
         __m128i parts[sizeof groupe / sizeof(__m128i)];
         std::memcpy(parts, &groupe, sizeof groupe);
@@ -265,7 +265,7 @@ template <bool enFlux, class Cellules>
             static_cast<std::uint64_t>(ecritColonne<enFlux, Cellules>(monde[x], sortie, centre, n));
     }
     copie.actuel = vers;
-#if defined(STORES_EN_FLUX)
+#if defined(ECRITURE_EN_FLUX)
     // Streamed stores are not ordered with the ones that follow until fenced.
     if constexpr (enFlux)
         _mm_sfence();
@@ -297,7 +297,7 @@ Generation laGeneration() {
 // Runs one generation the way pinned, or else the faster way as timed on this machine.
 void avanceEtEcrit(std::int32_t** monde) {
     const Generation generation = laGeneration();
-#if defined(STORES_EN_FLUX)
+#if defined(ECRITURE_EN_FLUX)
     if (copie.alignee && ecritureImposee == Ecriture::laPlusRapide) {
         const auto cote = static_cast<std::size_t>(copie.n);
         const bool enFlux = ecritEnFlux(choix, cote * cote * sizeof(std::int32_t));

@@ -199,7 +199,7 @@ static_assert(nextLiveFollowsTheTables(),
 // Writes a vector of cells; streamed, the stores go to memory without first reading the line
 // they fill, and `out` must start 16 bytes of a cache line.
 template <bool streamed, class Cells>
-[[gnu::always_inline]] inline void writeGroup(int32_t* out, Cells group) {
+[[gnu::always_inline]] inline void writeGroup(int32_t* out, const Cells& group) {
 #if defined(STREAMED_STORES)
     if constexpr (streamed) {
         __m128i parts[sizeof group / sizeof(__m128i)];
