@@ -13,6 +13,7 @@ Usage: bench/store_modes.py BUILD_DIR
 """
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -77,7 +78,14 @@ def measure(phase):
     print(f"load average {load_average()} at the end")
 
 
+def stop(signum, frame):
+    raise SystemExit(128 + signum)
+
+
 def main():
+    # A stop from outside ends the script through the `finally` below, which stops the load.
+    for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(signum, stop)
     print(f"cores: {CORES}; the benchmarks run on core {CORE}")
     measure("The machine as it is")
     others = f"0-{CORE - 1}"

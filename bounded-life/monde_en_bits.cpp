@@ -5,11 +5,11 @@
 // generation shown and the one being computed, so that no column is read through a copy made a
 // moment before.
 //
-// The code is written once, in plain 64-bit words and the compiler's vectors of eight cells,
-// which become SSE2, AVX2 or NEON instructions. On x86-64 it is compiled twice, for the
-// baseline and for AVX2, which computes and stores twice as wide, and the processor picks one
-// at the first generation; there too the stores can stream past the caches (SSE2's
-// non-temporal stores), which no portable code can ask for.
+// The code is written once, in plain 64-bit words and the compiler's vectors of cells, which
+// become SSE2, AVX2 or NEON instructions. On x86-64 it is compiled twice, for the baseline and
+// for AVX2, which computes and stores twice as wide, and the processor picks one at the first
+// generation; there too the stores can stream past the caches (SSE2's non-temporal stores),
+// which no portable code can ask for, whenever that is timed faster (choix_ecriture.h).
 #include "monde_en_bits.h"
 
 #include "choix_ecriture.h"
@@ -23,9 +23,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -294,6 +294,17 @@ Generation laGeneration() {
     return avanceCopieDeBase;
 }
 
+#if defined(ECRITURE_EN_FLUX)
+// The processor time this thread has used, in nanoseconds: what a generation costs, without the
+// time the thread waited while another process had the core, which says nothing of the way it
+// writes back.
+std::int64_t tempsDuFil() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+#endif
+
 // Runs one generation the way pinned, or else the faster way as timed on this machine.
 void avanceEtEcrit(std::int32_t** monde) {
     const Generation generation = laGeneration();
@@ -301,11 +312,9 @@ void avanceEtEcrit(std::int32_t** monde) {
     if (copie.alignee && ecritureImposee == Ecriture::laPlusRapide) {
         const auto cote = static_cast<std::size_t>(copie.n);
         const bool enFlux = ecritEnFlux(choix, cote * cote * sizeof(std::int32_t));
-        const auto debut = std::chrono::steady_clock::now();
+        const std::int64_t debut = tempsDuFil();
         const std::uint64_t ecrits = generation(monde, enFlux);
-        const auto duree = std::chrono::steady_clock::now() - debut;
-        noteGeneration(choix, enFlux,
-                       std::chrono::duration_cast<std::chrono::nanoseconds>(duree).count(), ecrits);
+        noteGeneration(choix, enFlux, tempsDuFil() - debut, ecrits);
         return;
     }
 #endif

@@ -5,11 +5,11 @@
 // Rows wrap by index. The copy is held twice, the generation shown and the one being computed,
 // so that no row is read through a copy made a moment before.
 //
-// The code is written once, in plain 64-bit words and the compiler's vectors of eight cells,
-// which become SSE2, AVX2 or NEON instructions. On x86-64 it is compiled twice, for the
-// baseline and for AVX2, which computes and stores twice as wide, and the processor picks one
-// at the first generation; there too the stores can stream past the caches (SSE2's
-// non-temporal stores), which no portable code can ask for.
+// The code is written once, in plain 64-bit words and the compiler's vectors of cells, which
+// become SSE2, AVX2 or NEON instructions. On x86-64 it is compiled twice, for the baseline and
+// for AVX2, which computes and stores twice as wide, and the processor picks one at the first
+// generation; there too the stores can stream past the caches (SSE2's non-temporal stores),
+// which no portable code can ask for, whenever that is timed faster (store_choice.h).
 #include "packed_map.h"
 
 #include "map.h"
@@ -24,9 +24,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 
 namespace {
@@ -304,6 +304,17 @@ Generation theGeneration() {
     return stepBaseline;
 }
 
+#if defined(STREAMED_STORES)
+// The processor time this thread has used, in nanoseconds: what a generation costs, without the
+// time the thread waited while another process had the core, which says nothing of the way it
+// writes back.
+int64_t threadTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+#endif
+
 // Runs one generation the way pinned, or else the faster way as timed on this machine, and
 // returns the words written.
 uint64_t stepAndWrite(std::vector<int32_t*>& grid) {
@@ -312,11 +323,9 @@ uint64_t stepAndWrite(std::vector<int32_t*>& grid) {
     if (packed.aligned && pinnedStores == Stores::fastest) {
         const auto side = static_cast<size_t>(packed.size);
         const bool streamed = streamsNext(storeChoice, side * side * sizeof(int32_t));
-        const auto start = std::chrono::steady_clock::now();
+        const int64_t start = threadTime();
         const uint64_t written = generation(grid, streamed);
-        const auto took = std::chrono::steady_clock::now() - start;
-        noteGeneration(storeChoice, streamed,
-                       std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(), written);
+        noteGeneration(storeChoice, streamed, threadTime() - start, written);
         return written;
     }
 #endif

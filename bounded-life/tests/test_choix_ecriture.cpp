@@ -1,7 +1,9 @@
 // The choice between writing a generation back through the caches and streaming it: which way
-// each generation takes, on a machine whose costs the test makes up, per word written and
-// higher on the first generation after a switch, as the caches then hold what the other way
-// left. Each case's sequence is worked out by hand: C through the caches, S streamed.
+// each generation takes, on a machine whose costs the test makes up, in milliseconds a
+// generation, three times higher on the first generation after a switch and twice on the
+// second, as the caches then hold what the other way left. Each case's sequence is worked out by
+// hand from the rule: C through the caches, S streamed; the other way is tried again once half a
+// second has gone on generations of one way.
 #include "choix_ecriture.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +13,15 @@
 namespace {
 
 struct Couts {
-    double parLeCache, enFlux;
+    std::int64_t parLeCache, enFlux;
 };
 
 struct Cas {
     const char* nom;
     std::size_t octets;
-    Couts avant, apres; // nanoseconds per word, before and from generation `bascule` on
+    Couts avant, apres; // milliseconds a generation, before and from generation `bascule` on
     int bascule;
+    int ralentie; // a generation that something else slows fourfold, or -1
     std::string attendu;
 };
 
@@ -30,53 +33,71 @@ std::string repete(char c, std::size_t fois) {
 std::string voies(const Cas& c) {
     ChoixDEcriture choix;
     std::string faites;
-    bool precedente = false;
     for (std::size_t g = 0; g < c.attendu.size(); ++g) {
         const bool enFlux = ecritEnFlux(choix, c.octets);
         const Couts& couts = static_cast<int>(g) < c.bascule ? c.avant : c.apres;
-        double cout = enFlux ? couts.enFlux : couts.parLeCache;
-        if (g > 0 && enFlux != precedente)
-            cout *= 100;
-        noteGeneration(choix, enFlux, static_cast<std::int64_t>(cout * 1000), 1000);
-        faites += enFlux ? 'S' : 'C';
-        precedente = enFlux;
+        std::int64_t millisecondes = enFlux ? couts.enFlux : couts.parLeCache;
+        const char faite = enFlux ? 'S' : 'C';
+        if (g > 0 && faites[g - 1] != faite)
+            millisecondes *= 3;
+        else if (g > 1 && faites[g - 2] != faite)
+            millisecondes *= 2;
+        if (static_cast<int>(g) == c.ralentie)
+            millisecondes *= 4;
+        noteGeneration(choix, enFlux, millisecondes * 1'000'000, 1000);
+        faites += faite;
     }
     return faites;
 }
 
 TEST(ChoixDEcriture, GardeLaVoieLaPlusRapideEtLaMesureDeNouveau) {
     const std::size_t megaoctet = std::size_t{1} << 20, grand = 64 * megaoctet;
+    const std::string premiers = "CCCCCC"
+                                 "SSSSSS";
     const Cas cas[] = {
         {"a grid under a megabyte is always written through the caches",
          megaoctet - 1,
          {10, 1},
          {10, 1},
          0,
-         repete('C', 70)},
-        {"streaming faster: both timed, streaming kept, the caches tried again at 66",
+         -1,
+         repete('C', 120)},
+        {"streaming faster: kept, the caches tried again after 100 x 5 ms",
          megaoctet,
          {10, 5},
          {10, 5},
          0,
-         "CCSS" + repete('S', 62) + "CC" + "SS"},
-        {"caches faster: both timed, the caches kept, streaming tried again at 66",
+         -1,
+         premiers + repete('S', 100) + repete('C', 6) + "SS"},
+        {"caches faster: kept, streaming tried again after 15 + 10 + 95 x 5 ms",
          grand,
          {5, 10},
          {5, 10},
          0,
-         "CCSS" + repete('C', 62) + "SS" + "CC"},
-        {"streaming becomes faster at 40: seen when it is tried again",
+         -1,
+         premiers + repete('C', 97) + repete('S', 6) + repete('C', 5)},
+        {"one generation slowed to 20 ms switches nothing",
          grand,
          {5, 10},
-         {10, 5},
-         40,
-         "CCSS" + repete('C', 62) + "SS" + "SS"},
-        {"the caches become slower than streaming was at 40: streaming from 41",
+         {5, 10},
+         0,
+         20,
+         premiers + repete('C', 94) + repete('S', 6) + repete('C', 8)},
+        {"the caches slower than streaming from 40: streaming from the trial after 155 + 18 x 20 "
+         "ms",
          grand,
          {5, 10},
          {20, 10},
          40,
-         "CCSS" + repete('C', 37) + repete('S', 25) + "CC" + "SS"},
+         -1,
+         premiers + repete('C', 46) + repete('S', 6) + repete('S', 6)},
+        {"streaming faster from 40: seen when it is tried again",
+         grand,
+         {5, 10},
+         {10, 5},
+         40,
+         -1,
+         premiers + repete('C', 63) + repete('S', 6) + repete('S', 3)},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -87,18 +108,19 @@ TEST(ChoixDEcriture, GardeLaVoieLaPlusRapideEtLaMesureDeNouveau) {
 TEST(ChoixDEcriture, UneAutreTailleDeGrilleEstMesureeDeNouveau) {
     ChoixDEcriture choix;
     const std::size_t premiere = std::size_t{16} << 20, seconde = std::size_t{32} << 20;
-    for (int g = 0; g < 10; ++g) {
+    for (int g = 0; g < 14; ++g) {
         const bool enFlux = ecritEnFlux(choix, premiere);
         noteGeneration(choix, enFlux, enFlux ? 1000 : 5000, 1000);
     }
     ASSERT_TRUE(ecritEnFlux(choix, premiere)) << "streaming was timed faster";
     std::string faites;
-    for (int g = 0; g < 4; ++g) {
+    for (int g = 0; g < 12; ++g) {
         const bool enFlux = ecritEnFlux(choix, seconde);
         noteGeneration(choix, enFlux, 1000, 1000);
         faites += enFlux ? 'S' : 'C';
     }
-    EXPECT_EQ(faites, "CCSS");
+    EXPECT_EQ(faites, "CCCCCC"
+                      "SSSSSS");
 }
 
 } // namespace

@@ -216,7 +216,7 @@ TEST_F(ReglesEvolutionsDifferentiel, SuitUnMondePlusPetitDansLaMemeGrille) {
 }
 
 TEST_F(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesEnChangeantDEcriture) {
-    // Worlds of 1.4 and 4.8 MB: the generation times both ways of writing back in its first four
+    // Worlds of 1.4 and 4.8 MB: the generation times both ways of writing back in its first twelve
     // generations and then runs the faster, whichever it is. Each click in between lands on the
     // first or last column, or inside a run of 64 cells.
     std::mt19937 hasard(13);
@@ -234,7 +234,7 @@ TEST_F(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesEnChangeantDEcriture) {
             Cellules attendu(static_cast<std::size_t>(n),
                              std::vector<std::int32_t>(static_cast<std::size_t>(n)));
             charge(monde, attendu, hasard, 0.0);
-            for (int g = 1; g <= 6; ++g) {
+            for (int g = 1; g <= 14; ++g) {
                 reglesEvolutions(monde);
                 attendu = generationDeReference(attendu);
                 ASSERT_EQ(differences(monde, attendu), 0) << "after generation " << g;

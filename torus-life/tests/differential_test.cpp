@@ -161,7 +161,7 @@ TEST_F(UpdateMapDifferential, FollowsEveryChangeBetweenGenerations) {
 }
 
 TEST_F(UpdateMapDifferential, MatchesThePlainRulesWhileSwitchingStores) {
-    // Maps of 1.4 and 4.8 MB: the generation times both ways of writing back in its first four
+    // Maps of 1.4 and 4.8 MB: the generation times both ways of writing back in its first twelve
     // generations and then runs the faster, whichever it is. Each toggle in between lands on
     // the first or last column, or inside a run of 64 cells.
     std::mt19937 random(6);
@@ -175,7 +175,7 @@ TEST_F(UpdateMapDifferential, MatchesThePlainRulesWhileSwitchingStores) {
             initMap();
             Cells expected = currentCells();
             load(expected, random);
-            for (int g = 1; g <= 6; ++g) {
+            for (int g = 1; g <= 14; ++g) {
                 ASSERT_NO_FATAL_FAILURE(generation(expected)) << "generation " << g;
                 ASSERT_EQ(currentCells(), expected) << "after generation " << g;
                 for (const int32_t col : {0, 1, n / 2, n - 1})

@@ -1,7 +1,9 @@
 // The choice between writing a generation back through the caches and streaming it: which way
-// each generation takes, on a machine whose costs the test makes up, per word written and
-// higher on the first generation after a switch, as the caches then hold what the other way
-// left. Each case's sequence is worked out by hand: C through the caches, S streamed.
+// each generation takes, on a machine whose costs the test makes up, in milliseconds a
+// generation, three times higher on the first generation after a switch and twice on the
+// second, as the caches then hold what the other way left. Each case's sequence is worked out by
+// hand from the rule: C through the caches, S streamed; the other way is tried again once half a
+// second has gone on generations of one way.
 #include "store_choice.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +13,15 @@
 namespace {
 
 struct Costs {
-    double throughCache, streamed;
+    int64_t throughCache, streamed;
 };
 
 struct StoreCase {
     const char* name;
     size_t bytes;
-    Costs before, after; // nanoseconds per word, before and from generation `change` on
+    Costs before, after; // milliseconds a generation, before and from generation `change` on
     int change;
+    int slowed; // a generation that something else slows fourfold, or -1
     std::string expected;
 };
 
@@ -30,53 +33,71 @@ std::string times(char c, size_t count) {
 std::string ways(const StoreCase& c) {
     StoreChoice choice;
     std::string taken;
-    bool previous = false;
     for (size_t g = 0; g < c.expected.size(); ++g) {
         const bool streamed = streamsNext(choice, c.bytes);
         const Costs& costs = static_cast<int>(g) < c.change ? c.before : c.after;
-        double cost = streamed ? costs.streamed : costs.throughCache;
-        if (g > 0 && streamed != previous)
-            cost *= 100;
-        noteGeneration(choice, streamed, static_cast<int64_t>(cost * 1000), 1000);
-        taken += streamed ? 'S' : 'C';
-        previous = streamed;
+        int64_t milliseconds = streamed ? costs.streamed : costs.throughCache;
+        const char way = streamed ? 'S' : 'C';
+        if (g > 0 && taken[g - 1] != way)
+            milliseconds *= 3;
+        else if (g > 1 && taken[g - 2] != way)
+            milliseconds *= 2;
+        if (static_cast<int>(g) == c.slowed)
+            milliseconds *= 4;
+        noteGeneration(choice, streamed, milliseconds * 1'000'000, 1000);
+        taken += way;
     }
     return taken;
 }
 
 TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
     const size_t megabyte = size_t{1} << 20, large = 64 * megabyte;
+    const std::string first = "CCCCCC"
+                              "SSSSSS";
     const StoreCase cases[] = {
         {"a map under a megabyte is always written through the caches",
          megabyte - 1,
          {10, 1},
          {10, 1},
          0,
-         times('C', 70)},
-        {"streaming faster: both timed, streaming kept, the caches tried again at 66",
+         -1,
+         times('C', 120)},
+        {"streaming faster: kept, the caches tried again after 100 x 5 ms",
          megabyte,
          {10, 5},
          {10, 5},
          0,
-         "CCSS" + times('S', 62) + "CC" + "SS"},
-        {"caches faster: both timed, the caches kept, streaming tried again at 66",
+         -1,
+         first + times('S', 100) + times('C', 6) + "SS"},
+        {"caches faster: kept, streaming tried again after 15 + 10 + 95 x 5 ms",
          large,
          {5, 10},
          {5, 10},
          0,
-         "CCSS" + times('C', 62) + "SS" + "CC"},
-        {"streaming becomes faster at 40: seen when it is tried again",
+         -1,
+         first + times('C', 97) + times('S', 6) + times('C', 5)},
+        {"one generation slowed to 20 ms switches nothing",
          large,
          {5, 10},
-         {10, 5},
-         40,
-         "CCSS" + times('C', 62) + "SS" + "SS"},
-        {"the caches become slower than streaming was at 40: streaming from 41",
+         {5, 10},
+         0,
+         20,
+         first + times('C', 94) + times('S', 6) + times('C', 8)},
+        {"the caches slower than streaming from 40: streaming from the trial after 155 + 18 x 20 "
+         "ms",
          large,
          {5, 10},
          {20, 10},
          40,
-         "CCSS" + times('C', 37) + times('S', 25) + "CC" + "SS"},
+         -1,
+         first + times('C', 46) + times('S', 6) + times('S', 6)},
+        {"streaming faster from 40: seen when it is tried again",
+         large,
+         {5, 10},
+         {10, 5},
+         40,
+         -1,
+         first + times('C', 63) + times('S', 6) + times('S', 3)},
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,18 +108,19 @@ TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
 TEST(StoreChoice, AnotherMapSizeIsTimedAfresh) {
     StoreChoice choice;
     const size_t first = size_t{16} << 20, second = size_t{32} << 20;
-    for (int g = 0; g < 10; ++g) {
+    for (int g = 0; g < 14; ++g) {
         const bool streamed = streamsNext(choice, first);
         noteGeneration(choice, streamed, streamed ? 1000 : 5000, 1000);
     }
     ASSERT_TRUE(streamsNext(choice, first)) << "streaming was timed faster";
     std::string taken;
-    for (int g = 0; g < 4; ++g) {
+    for (int g = 0; g < 12; ++g) {
         const bool streamed = streamsNext(choice, second);
         noteGeneration(choice, streamed, 1000, 1000);
         taken += streamed ? 'S' : 'C';
     }
-    EXPECT_EQ(taken, "CCSS");
+    EXPECT_EQ(taken, "CCCCCC"
+                     "SSSSSS");
 }
 
 } // namespace
