@@ -11,7 +11,7 @@ build=$here/build-bench
 "$here/scripts/install-deps" bench
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGOL_WERROR=ON -DGOL_TESTS=OFF
 cmake --build "$build" -j "$(nproc)" --target bounded_life_bench torus_life_bench bounded-life \
-  torus-life key_latency
+  torus-life key_latency store_bandwidth memory_load
 
 echo "cores: $(nproc)"
 for bench in bounded_life_bench torus_life_bench; do
@@ -19,6 +19,7 @@ for bench in bounded_life_bench torus_life_bench; do
     --benchmark_report_aggregates_only=true "$@"
 done
 "$here/bench/against_bgolly.sh" "$build"
+"$here/bench/store_modes.py" "$build"
 "$here/bench/peak_memory.sh" "$build"
 "$here/bench/bounded_life_window.py" "$build"
 "$here/bench/torus_idle_latency.sh" "$build"

@@ -1,8 +1,10 @@
-// bounded-life: the first generations of reglesEvolutions on soups, and whole frames of
-// afficherEcran drawn by SDL's software renderer into a surface the size of the window, or
-// presented in a real window by the renderer SDL gives it.
+// bounded-life: the first generations of reglesEvolutions on soups, on each way the bit copy can
+// take and on the general path, and whole frames of afficherEcran drawn by SDL's software
+// renderer into a surface the size of the window, or presented in a real window by the renderer
+// SDL gives it.
 #include "affichage.h"
 #include "monde.h"
+#include "monde_en_bits.h"
 #include "soup.h"
 #include "texture_tuiles.h"
 
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -22,9 +25,37 @@ std::int32_t** mondeAleatoire(Grille& grille, std::int32_t n) {
     return monde;
 }
 
-// Each iteration times the first 100 generations of the soup, laid again untimed before it.
-void BM_reglesEvolutions(benchmark::State& state) {
+// The bytes the first 100 generations of the soup write back into a world of side n: every run
+// of 64 cells of a column in which a cell changed, as the bit copy writes them. Counted once,
+// untimed, by comparing each generation with the one before, once for each side.
+double octetsEcrits(std::int32_t n) {
+    static std::map<std::int32_t, double> connus;
+    if (const auto connu = connus.find(n); connu != connus.end())
+        return connu->second;
+    Grille grille;
+    std::int32_t** monde = mondeAleatoire(grille, n);
+    std::vector<std::int32_t> avant = grille.cellules;
+    double octets = 0;
+    for (int g = 0; g < soupGenerations; ++g) {
+        reglesEvolutions(monde);
+        for (std::int32_t x = 0; x < n; ++x)
+            for (std::int32_t debut = 0; debut < n; debut += 64) {
+                const std::int32_t fin = std::min(debut + 64, n);
+                const auto decalage = monde[x] - grille.cellules.data();
+                if (!std::equal(monde[x] + debut, monde[x] + fin, avant.begin() + decalage + debut))
+                    octets += static_cast<double>(fin - debut) * sizeof(std::int32_t);
+            }
+        avant = grille.cellules;
+    }
+    return connus[n] = octets;
+}
+
+// Each iteration times the first 100 generations of the soup, laid again untimed before it, on
+// the way of the bit copy given, and counts the bytes they write back as a rate.
+void mesureGenerations(benchmark::State& state, Instructions instructions, Ecriture ecriture) {
     const auto n = static_cast<std::int32_t>(state.range(0));
+    const double octets = octetsEcrits(n);
+    imposeCheminEnBits(instructions, ecriture);
     Grille grille;
     std::int32_t** monde = mondeAleatoire(grille, n);
     const std::vector<std::int32_t> soupe = grille.cellules;
@@ -37,15 +68,68 @@ void BM_reglesEvolutions(benchmark::State& state) {
             reglesEvolutions(monde);
         benchmark::ClobberMemory();
     }
+    imposeCheminEnBits(Instructions::lesPlusLarges, Ecriture::laPlusRapide);
+    state.SetItemsProcessed(state.iterations() * soupGenerations * n * n);
+    state.counters["ecrits"] =
+        benchmark::Counter(octets * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+}
+
+// As the program runs: the widest instructions and the faster way of writing back, as timed.
+void BM_reglesEvolutions(benchmark::State& state) {
+    mesureGenerations(state, Instructions::lesPlusLarges, Ecriture::laPlusRapide);
+}
+// As on a processor without AVX2.
+void BM_reglesEvolutionsDeBase(benchmark::State& state) {
+    mesureGenerations(state, Instructions::deBase, Ecriture::laPlusRapide);
+}
+// Each way of writing back, pinned.
+void BM_reglesEvolutionsParLeCache(benchmark::State& state) {
+    mesureGenerations(state, Instructions::lesPlusLarges, Ecriture::parLeCache);
+}
+void BM_reglesEvolutionsEnFlux(benchmark::State& state) {
+    mesureGenerations(state, Instructions::lesPlusLarges, Ecriture::enFlux);
+}
+
+// The sides timed: powers of two, and the sides between them (1448 and 2880 of 4-byte cells
+// make 8 and 31.6 MiB) where the better way of writing back depends on the cache a grid gets.
+void cotes(benchmark::internal::Benchmark* b) {
+    b->ArgName("N")->Unit(benchmark::kMillisecond);
+    for (const int n : {256, 512, 1024, 1448, 2048, 2880, 4096})
+        b->Arg(n);
+}
+BENCHMARK(BM_reglesEvolutions)->Apply(cotes);
+BENCHMARK(BM_reglesEvolutionsDeBase)->Apply(cotes);
+BENCHMARK(BM_reglesEvolutionsParLeCache)->Apply(cotes);
+BENCHMARK(BM_reglesEvolutionsEnFlux)->Apply(cotes);
+
+// The general path, which worlds holding a value other than 0 and 1 take: the same soup with
+// one cell in a hundred holding 2, which the rules keep as it is.
+void BM_reglesEvolutionsAutresValeurs(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    Grille grille;
+    std::int32_t** monde = mondeAleatoire(grille, n);
+    for (std::int32_t x = 0; x < n; ++x)
+        for (std::int32_t y = 0; y < n; ++y)
+            if ((7 * x + 13 * y) % 100 == 0)
+                monde[x][y] = 2;
+    signaleCellulesModifiees();
+    const std::vector<std::int32_t> soupe = grille.cellules;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(soupe.begin(), soupe.end(), grille.cellules.begin());
+        signaleCellulesModifiees();
+        state.ResumeTiming();
+        for (int g = 0; g < soupGenerations; ++g)
+            reglesEvolutions(monde);
+        benchmark::ClobberMemory();
+    }
     state.SetItemsProcessed(state.iterations() * soupGenerations * n * n);
 }
-BENCHMARK(BM_reglesEvolutions)
+BENCHMARK(BM_reglesEvolutionsAutresValeurs)
     ->ArgName("N")
     ->Arg(256)
-    ->Arg(512)
     ->Arg(1024)
-    ->Arg(2048)
-    ->Arg(4096)
     ->Unit(benchmark::kMillisecond);
 
 // Times afficherEcran on a soup of the side the third argument gives, in a window of the size

@@ -1,7 +1,9 @@
-// torus-life: the first generations of updateMap on soups, and whole game frames of drawGame drawn
-// by SDL's software renderer into a surface the size of the screen.
+// torus-life: the first generations of updateMap on soups, on each way the bit copy can take, and
+// whole game frames of drawGame drawn by SDL's software renderer into a surface the size of the
+// screen.
 #include "game_scene.h"
 #include "map.h"
+#include "packed_map.h"
 #include "render.h"
 #include "soup.h"
 #include "utility.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -25,9 +28,38 @@ void mapAleatoire(std::int32_t n) {
     });
 }
 
-// Each iteration times the first 100 generations of the soup, laid again untimed before it.
-void BM_updateMap(benchmark::State& state) {
+// The bytes the first 100 generations of the soup write back into a map of side n: every run of
+// 64 cells of a row in which a cell changed, as the bit copy writes them. Counted once, untimed,
+// by comparing each generation with the one before, once for each side.
+double bytesWritten(std::int32_t n) {
+    static std::map<std::int32_t, double> known;
+    if (const auto k = known.find(n); k != known.end())
+        return k->second;
+    mapAleatoire(n);
+    std::vector<std::vector<std::int32_t>> before;
+    for (std::int32_t* row : map)
+        before.emplace_back(row, row + n);
+    double bytes = 0;
+    for (int g = 0; g < soupGenerations; ++g) {
+        updateMap(map);
+        for (size_t row = 0; row < before.size(); ++row) {
+            for (std::int32_t start = 0; start < n; start += 64) {
+                const std::int32_t end = std::min(start + 64, n);
+                if (!std::equal(map[row] + start, map[row] + end, before[row].begin() + start))
+                    bytes += static_cast<double>(end - start) * sizeof(std::int32_t);
+            }
+            std::copy(map[row], map[row] + n, before[row].begin());
+        }
+    }
+    return known[n] = bytes;
+}
+
+// Each iteration times the first 100 generations of the soup, laid again untimed before it, on
+// the way of the bit copy given, and counts the bytes they write back as a rate.
+void timeGenerations(benchmark::State& state, Instructions instructions, Stores stores) {
     const auto n = static_cast<std::int32_t>(state.range(0));
+    const double bytes = bytesWritten(n);
+    pinPackedPath(instructions, stores);
     mapAleatoire(n);
     std::vector<std::vector<std::int32_t>> soup;
     for (std::int32_t* row : map)
@@ -45,15 +77,38 @@ void BM_updateMap(benchmark::State& state) {
             updateMap(map);
         benchmark::ClobberMemory();
     }
+    pinPackedPath(Instructions::widest, Stores::fastest);
     state.SetItemsProcessed(state.iterations() * soupGenerations * n * n);
+    state.counters["written"] =
+        benchmark::Counter(bytes * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
-BENCHMARK(BM_updateMap)
-    ->ArgName("MAPSIZE")
-    ->Arg(256)
-    ->Arg(512)
-    ->Arg(1080)
-    ->Arg(2160)
-    ->Unit(benchmark::kMillisecond);
+
+// As the program runs: the widest instructions and the faster way of writing back, as timed.
+void BM_updateMap(benchmark::State& state) {
+    timeGenerations(state, Instructions::widest, Stores::fastest);
+}
+// As on a processor without AVX2.
+void BM_updateMapBaseline(benchmark::State& state) {
+    timeGenerations(state, Instructions::baseline, Stores::fastest);
+}
+// Each way of writing back, pinned.
+void BM_updateMapThroughCache(benchmark::State& state) {
+    timeGenerations(state, Instructions::widest, Stores::throughCache);
+}
+void BM_updateMapStreamed(benchmark::State& state) {
+    timeGenerations(state, Instructions::widest, Stores::streamed);
+}
+
+void sides(benchmark::internal::Benchmark* b) {
+    b->ArgName("MAPSIZE")->Unit(benchmark::kMillisecond);
+    for (const int n : {256, 512, 1080, 2160})
+        b->Arg(n);
+}
+BENCHMARK(BM_updateMap)->Apply(sides);
+BENCHMARK(BM_updateMapBaseline)->Apply(sides);
+BENCHMARK(BM_updateMapThroughCache)->Apply(sides);
+BENCHMARK(BM_updateMapStreamed)->Apply(sides);
 
 // Arguments: screen width, screen height, map side. Every frame follows a toggle, so it pays
 // for showing a changed map, and shows the stable notice, the costliest game frame there is.

@@ -4,15 +4,30 @@
 // The bits beyond the world's last row are kept dead too. The copy is held twice, the
 // generation shown and the one being computed, so that no column is read through a copy made a
 // moment before.
+//
+// The code is written once, in plain 64-bit words and the compiler's vectors of cells, which
+// become SSE2, AVX2 or NEON instructions. On x86-64 it is compiled twice, for the baseline and
+// for AVX2, which computes and stores twice as wide, and the processor picks one at the first
+// generation; there too the stores can stream past the caches (SSE2's non-temporal stores),
+// which no portable code can ask for, whenever that is timed faster (choix_ecriture.h).
 #include "monde_en_bits.h"
 
+#include "choix_ecriture.h"
 #include "monde.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define ECRITURE_EN_FLUX 1
+#define COPIE_AVX2 1
+#endif
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,9 +42,8 @@ struct Copie {
     int mots = 0;          // words per column
     std::size_t pas = 0;   // words from one column to the next, the two dead words included
     Mot masqueDernier = 0; // the bits of a column's last word that lie in the world
-    // Whether changes are streamed to memory past the caches: for a grid too large to stay in
-    // them, whose columns start on cache lines.
-    bool enFlux = false;
+    // Whether every column starts on a cache line, as streamed stores need.
+    bool alignee = false;
     // Columns -1 to n, the wall included, of the generation shown and of the next one.
     std::vector<Mot> plans[2];
     int actuel = 0;
@@ -41,6 +55,9 @@ struct Copie {
 };
 
 Copie copie;
+ChoixDEcriture choix;
+Instructions instructionsImposees = Instructions::lesPlusLarges;
+Ecriture ecritureImposee = Ecriture::laPlusRapide;
 
 void prepare(int n) {
     copie.n = n;
@@ -53,21 +70,42 @@ void prepare(int n) {
     copie.actuel = 0;
 }
 
+// Cells a few at a time, as the compiler's vectors: four fill an SSE2 or NEON register, eight an
+// AVX2 one. Each copy of the generation works in the widest its instructions hold, since wider
+// vectors are split into scalar code wherever they hold compares.
+using Quatre = std::uint32_t __attribute__((vector_size(16)));
+using Huit = std::uint32_t __attribute__((vector_size(32)));
+
+template <class Cellules> constexpr int voies = sizeof(Cellules) / sizeof(std::uint32_t);
+
+// The bit of each cell of a half-word of 32 cells: a group of cells from cell c on keeps its
+// own bits through the group of ranks from c on.
+constexpr auto rangs = [] {
+    std::array<std::uint32_t, 32> bits{};
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = 1u << i;
+    return bits;
+}();
+
 // Packs one column of cells, four at a time (the low bit of each cell is its bit, once the
 // column is known to hold only 0 and 1); false when a cell holds any other value.
 bool empaquetteColonne(const std::int32_t* cellules, Mot* mots, int n) {
-    __m128i tous = _mm_setzero_si128();
+    Quatre tous{};
     std::int32_t reste = 0;
     for (int debut = 0, w = 0; debut < n; debut += bitsParMot, ++w) {
         const int fin = std::min(bitsParMot, n - debut);
         Mot mot = 0;
         int i = 0;
-        for (; i + 4 <= fin; i += 4) {
-            const __m128i quatre =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cellules + debut + i));
-            tous = _mm_or_si128(tous, quatre);
-            const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(quatre, 31)));
-            mot |= static_cast<Mot>(bits) << i;
+        for (; i + 32 <= fin; i += 32) {
+            Quatre moitie{};
+            for (int g = 0; g < 8; ++g) {
+                Quatre quatre, rang;
+                std::memcpy(&quatre, cellules + debut + i + 4 * g, sizeof quatre);
+                std::memcpy(&rang, rangs.data() + 4 * g, sizeof rang);
+                tous |= quatre;
+                moitie |= -(quatre & 1u) & rang;
+            }
+            mot |= static_cast<Mot>(moitie[0] | moitie[1] | moitie[2] | moitie[3]) << i;
         }
         for (; i < fin; ++i) {
             reste |= cellules[debut + i];
@@ -75,26 +113,8 @@ bool empaquetteColonne(const std::int32_t* cellules, Mot* mots, int n) {
         }
         mots[w] = mot;
     }
-    const __m128i autres = _mm_andnot_si128(_mm_set1_epi32(1), tous);
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(autres, _mm_setzero_si128())) == 0xFFFF &&
-           (reste & ~1) == 0;
-}
-
-// A grid larger than the processor's last-level cache does not stay in it from one generation
-// to the next: each line written would first be read from memory, which costs more than
-// streaming the line to memory. A grid that fits is better written through the cache. The
-// size is that of the machines we measure on (the C library's figure for it is the cache of
-// all their cores together, ten times too large there).
-constexpr std::size_t dernierCache = std::size_t{32} << 20;
-
-bool enFlux(std::int32_t** monde, int n) {
-    const auto cote = static_cast<std::size_t>(n);
-    if (cote * cote * sizeof(std::int32_t) <= dernierCache)
-        return false;
-    for (int x = 0; x < n; ++x)
-        if (reinterpret_cast<std::uintptr_t>(monde[x]) % 64 != 0)
-            return false;
-    return true;
+    reste |= static_cast<std::int32_t>(tous[0] | tous[1] | tous[2] | tous[3]);
+    return (reste & ~1) == 0;
 }
 
 bool empaquette(std::int32_t** monde, int n) {
@@ -103,7 +123,10 @@ bool empaquette(std::int32_t** monde, int n) {
         if (!empaquetteColonne(monde[x], copie.colonne(x), n))
             return false;
     copie.monde = monde;
-    copie.enFlux = enFlux(monde, n);
+    copie.alignee = true;
+    for (int x = 0; x < n; ++x)
+        if (reinterpret_cast<std::uintptr_t>(monde[x]) % 64 != 0)
+            copie.alignee = false;
     return true;
 }
 
@@ -116,10 +139,33 @@ bool empaquette(std::int32_t** monde, int n) {
     return (c[w] >> 1) | (c[w + 1] << (bitsParMot - 1));
 }
 
+// Whether a cell is live next, from the bits of its neighbour count (`un` and `deux` its bits of
+// value 1 and 2, `quatreOuPlus` set from 4 on) and whether it is live now: for 64 cells at a
+// time, one a bit, and below for one cell against the rule tables.
+template <class Bits>
+constexpr Bits vivanteEnsuite(Bits un, Bits deux, Bits quatreOuPlus, Bits vivante) {
+    return deux & ~quatreOuPlus & (un | vivante);
+}
+
+// The tables say what the rule is, and the general path reads them; the bit copy only ever runs
+// vivanteEnsuite. They must agree for every count, so that neither can be edited alone.
+constexpr bool vivanteEnsuiteSuitLesTables() {
+    for (std::size_t somme = 0; somme < std::size(survie); ++somme)
+        for (const Mot vivante : {Mot{0}, Mot{1}}) {
+            const Mot ensuite =
+                vivanteEnsuite<Mot>(somme & 1, somme >> 1 & 1, somme >= 4, vivante) & 1;
+            const std::int32_t regle = vivante != 0 ? survie[somme] : naissance[somme];
+            if ((ensuite != 0) != (regle != 0))
+                return false;
+        }
+    return true;
+}
+static_assert(vivanteEnsuiteSuitLesTables(), "the bit copy's rule differs from survie/naissance");
+
 // The next word of a column from the words of its column and its two neighbours. Each
 // neighbour column gives the two-bit sum of three cells, the column itself that of the two
-// cells above and below; the three sums are added into the bits of the neighbour count, and a
-// cell is live next when the count is 3, or 2 and it is live now.
+// cells above and below; the three sums are added into the bits of the neighbour count (s2
+// standing for every count from 4 on), from which vivanteEnsuite tells the cells live next.
 [[gnu::always_inline]] inline Mot motSuivant(const Mot* gauche, const Mot* centre,
                                              const Mot* droite, int w) {
     Mot a = haut(gauche, w), b = gauche[w], c = bas(gauche, w);
@@ -132,69 +178,66 @@ bool empaquette(std::int32_t** monde, int n) {
     const Mot t1 = g1 ^ d1 ^ r0, t2 = (g1 & d1) | (r0 & (g1 ^ d1));
     const Mot s0 = t0 ^ c0, r1 = t0 & c0;
     const Mot s1 = t1 ^ c1 ^ r1, s2 = t2 | (t1 & c1) | (r1 & (t1 ^ c1));
-    return s1 & ~s2 & (s0 | centre[w]);
+    return vivanteEnsuite(s0, s1, s2, centre[w]);
 }
 
-// The adders of motSuivant compute Conway's rule, birth on 3 and survival on 2 or 3, and no
-// other: the tables of monde.h, which the general path reads, must say the same, or editing
-// them would change one path and silently leave this one on the old rule.
-constexpr bool tablesDeConway() {
-    for (std::size_t somme = 0; somme < 9; ++somme)
-        if ((naissance[somme] == 1) != (somme == 3) ||
-            (survie[somme] == 1) != (somme == 2 || somme == 3))
-            return false;
-    return true;
+// Writes a vector of cells; streamed, the stores go to memory without first reading the line
+// they fill, and `sortie` must start 16 bytes of a cache line.
+template <bool enFlux, class Cellules>
+[[gnu::always_inline]] inline void ecritGroupe(std::int32_t* sortie, const Cellules& groupe) {
+#if defined(ECRITURE_EN_FLUX)
+    if constexpr (enFlux) {
+        __m128i parts[sizeof groupe / sizeof(__m128i)];
+        std::memcpy(parts, &groupe, sizeof groupe);
+        for (std::size_t i = 0; i < std::size(parts); ++i)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(sortie) + i, parts[i]);
+        return;
+    }
+#endif
+    std::memcpy(sortie, &groupe, sizeof groupe);
 }
-static_assert(tablesDeConway(), "the bit copy's adders compute B3/S23 only: change them too");
 
-// Eight cells, which the AVX2 build holds in one register and the baseline in two.
-using Huit = std::uint32_t __attribute__((vector_size(32)));
-
-// Writes the first `huitaines` groups of eight cells of one word of bits, each lane shifting
-// its own bit down; streamed, the stores go to memory without first reading the lines they
-// fill, and `cellules` must start a cache line.
-template <bool enFlux>
-[[gnu::always_inline]] inline void ecritHuitaines(std::int32_t* cellules, Mot bits, int huitaines) {
-    for (int g = 0; g < huitaines; ++g) {
-        const Huit tous = Huit{} + static_cast<std::uint32_t>(bits >> (32 * (g / 4)));
-        const auto d = static_cast<std::uint32_t>(8 * (g % 4));
-        const Huit decalages = {d, d + 1, d + 2, d + 3, d + 4, d + 5, d + 6, d + 7};
-        const Huit huit = (tous >> decalages) & 1;
-        std::int32_t* sortie = cellules + 8 * g;
-        if constexpr (enFlux) {
-            __m128i bas, haut;
-            std::memcpy(&bas, &huit, sizeof bas);
-            std::memcpy(&haut, reinterpret_cast<const char*>(&huit) + sizeof bas, sizeof haut);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(sortie), bas);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(sortie) + 1, haut);
-        } else {
-            std::memcpy(sortie, &huit, sizeof huit);
-        }
+// Writes the first `nombre` cells of one word of bits, a multiple of the vector's lanes: each
+// lane keeps its own bit of the word through a mask and turns it into 0 or 1 by a compare, which
+// every instruction set has (a shift by a different count in each lane is AVX2's alone).
+template <bool enFlux, class Cellules>
+[[gnu::always_inline]] inline void ecritCellules(std::int32_t* cellules, Mot bits, int nombre) {
+    constexpr int largeur = voies<Cellules>;
+    for (int g = 0; g < nombre / largeur; ++g) {
+        const int premiere = largeur * g;
+        const Cellules tous = Cellules{} + static_cast<std::uint32_t>(bits >> (premiere / 32 * 32));
+        Cellules rang;
+        std::memcpy(&rang, rangs.data() + premiere % 32, sizeof rang);
+        ecritGroupe<enFlux>(cellules + premiere, ((tous & rang) == 0) + 1);
     }
 }
 
-// Writes back the cells of a column whose bits changed. A word that lies wholly in the world
-// is written whole: choosing its cells or lines one by one costs more than it saves, in the
-// caches and in memory alike, where skipping lines breaks the stream of whole lines (half the
-// speed, measured at N = 4096, though a third of the lines are unchanged).
-template <bool enFlux>
-[[gnu::always_inline]] inline void ecritColonne(std::int32_t* cellules, const Mot* nouveaux,
-                                                const Mot* anciens, int n) {
+// Writes back the cells of a column whose bits changed, and returns how many words it wrote. A
+// word that lies wholly in the world is written whole: choosing its cells or lines one by one
+// costs more than it saves, in the caches and in memory alike, where skipping lines breaks the
+// stream of whole lines (half the speed, measured at N = 4096, though a third of the lines are
+// unchanged).
+template <bool enFlux, class Cellules>
+[[gnu::always_inline]] inline int ecritColonne(std::int32_t* cellules, const Mot* nouveaux,
+                                               const Mot* anciens, int n) {
+    int ecrits = 0;
     for (int w = 0, debut = 0; debut < n; ++w, debut += bitsParMot) {
         const Mot changes = nouveaux[w] ^ anciens[w];
         if (changes == 0)
             continue;
+        ++ecrits;
         if (debut + bitsParMot <= n) {
-            ecritHuitaines<enFlux>(cellules + debut, nouveaux[w], bitsParMot / 8);
+            ecritCellules<enFlux, Cellules>(cellules + debut, nouveaux[w], bitsParMot);
             continue;
         }
         // The last word, which only part of a cache line may follow: not streamed.
         const int entieres = (n - debut) / 8 * 8;
-        ecritHuitaines<false>(cellules + debut, nouveaux[w], entieres / 8);
+        ecritCellules<false, Quatre>(cellules + debut, nouveaux[w], entieres);
         for (int y = debut + entieres; y < n; ++y)
             if ((changes >> (y - debut)) & 1)
                 cellules[y] = static_cast<std::int32_t>((nouveaux[w] >> (y - debut)) & 1);
     }
+    return ecrits;
 }
 
 [[gnu::always_inline]] inline void avanceColonne(const Mot* __restrict gauche,
@@ -206,23 +249,76 @@ template <bool enFlux>
     sortie[mots - 1] &= copie.masqueDernier;
 }
 
-// Built twice, for AVX2 and for the baseline, and picked once by the processor at load time.
-__attribute__((target_clones("avx2", "default"))) void avanceCopie(std::int32_t** monde) {
+// One generation of the copy, written back into the grid a vector of `Cellules` at a time;
+// returns the words written.
+template <bool enFlux, class Cellules>
+[[gnu::always_inline]] inline std::uint64_t avanceCopie(std::int32_t** monde) {
     const int n = copie.n, mots = copie.mots;
     const int depuis = copie.actuel, vers = 1 - depuis;
+    std::uint64_t ecrits = 0;
     for (int x = 0; x < n; ++x) {
         const Mot* centre = copie.colonne(x, depuis);
         Mot* sortie = copie.colonne(x, vers);
         avanceColonne(copie.colonne(x - 1, depuis), centre, copie.colonne(x + 1, depuis), sortie,
                       mots);
-        if (copie.enFlux)
-            ecritColonne<true>(monde[x], sortie, centre, n);
-        else
-            ecritColonne<false>(monde[x], sortie, centre, n);
+        ecrits +=
+            static_cast<std::uint64_t>(ecritColonne<enFlux, Cellules>(monde[x], sortie, centre, n));
     }
     copie.actuel = vers;
+#if defined(ECRITURE_EN_FLUX)
     // Streamed stores are not ordered with the ones that follow until fenced.
-    _mm_sfence();
+    if constexpr (enFlux)
+        _mm_sfence();
+#endif
+    return ecrits;
+}
+
+std::uint64_t avanceCopieDeBase(std::int32_t** monde, bool enFlux) {
+    return enFlux ? avanceCopie<true, Quatre>(monde) : avanceCopie<false, Quatre>(monde);
+}
+
+#if defined(COPIE_AVX2)
+[[gnu::target("avx2")]] std::uint64_t avanceCopieAvx2(std::int32_t** monde, bool enFlux) {
+    return enFlux ? avanceCopie<true, Huit>(monde) : avanceCopie<false, Huit>(monde);
+}
+#endif
+
+using Generation = std::uint64_t (*)(std::int32_t**, bool);
+
+Generation laGeneration() {
+#if defined(COPIE_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && instructionsImposees == Instructions::lesPlusLarges)
+        return avanceCopieAvx2;
+#endif
+    return avanceCopieDeBase;
+}
+
+#if defined(ECRITURE_EN_FLUX)
+// The processor time this thread has used, in nanoseconds: what a generation costs, without the
+// time the thread waited while another process had the core, which says nothing of the way it
+// writes back.
+std::int64_t tempsDuFil() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+#endif
+
+// Runs one generation the way pinned, or else the faster way as timed on this machine.
+void avanceEtEcrit(std::int32_t** monde) {
+    const Generation generation = laGeneration();
+#if defined(ECRITURE_EN_FLUX)
+    if (copie.alignee && ecritureImposee == Ecriture::laPlusRapide) {
+        const auto cote = static_cast<std::size_t>(copie.n);
+        const bool enFlux = ecritEnFlux(choix, cote * cote * sizeof(std::int32_t));
+        const std::int64_t debut = tempsDuFil();
+        const std::uint64_t ecrits = generation(monde, enFlux);
+        noteGeneration(choix, enFlux, tempsDuFil() - debut, ecrits);
+        return;
+    }
+#endif
+    generation(monde, copie.alignee && ecritureImposee == Ecriture::enFlux);
 }
 
 } // namespace
@@ -232,7 +328,7 @@ bool avanceEnBits(std::int32_t** monde, int n) {
         copie.monde = nullptr;
         return false;
     }
-    avanceCopie(monde);
+    avanceEtEcrit(monde);
     return true;
 }
 
@@ -244,4 +340,9 @@ void basculeEnBits(std::int32_t** monde, int n, int x, int y) {
 
 void oublieCopieEnBits() {
     copie.monde = nullptr;
+}
+
+void imposeCheminEnBits(Instructions instructions, Ecriture ecriture) {
+    instructionsImposees = instructions;
+    ecritureImposee = ecriture;
 }

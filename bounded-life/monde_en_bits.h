@@ -22,3 +22,13 @@ void basculeEnBits(std::int32_t** monde, int n, int x, int y);
 
 // Sets the copy aside, so that the next generation packs it again.
 void oublieCopieEnBits();
+
+// A generation runs one of several ways that give the same cells, which the program picks by
+// the machine: the widest instructions the processor has (AVX2 on the x86-64 processors that
+// have it, else those every x86-64 or ARM processor has), and, on x86-64, the faster way of
+// writing back (choix_ecriture.h). The tests and benchmarks pin each way in turn, to check and
+// time it on a machine that would pick another. Where there are no stores that go past the
+// caches, a generation pinned to stream writes through them.
+enum class Instructions { lesPlusLarges, deBase };
+enum class Ecriture { laPlusRapide, parLeCache, enFlux };
+void imposeCheminEnBits(Instructions instructions, Ecriture ecriture);

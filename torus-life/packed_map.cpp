@@ -4,16 +4,30 @@
 // past the last one, so the adders shift across the seam as across any other word boundary.
 // Rows wrap by index. The copy is held twice, the generation shown and the one being computed,
 // so that no row is read through a copy made a moment before.
+//
+// The code is written once, in plain 64-bit words and the compiler's vectors of cells, which
+// become SSE2, AVX2 or NEON instructions. On x86-64 it is compiled twice, for the baseline and
+// for AVX2, which computes and stores twice as wide, and the processor picks one at the first
+// generation; there too the stores can stream past the caches (SSE2's non-temporal stores),
+// which no portable code can ask for, whenever that is timed faster (store_choice.h).
 #include "packed_map.h"
 
 #include "map.h"
+#include "store_choice.h"
 #include "utility.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define STREAMED_STORES 1
+#define AVX2_COPY 1
+#endif
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -29,12 +43,8 @@ struct Packed {
     int32_t words = 0; // per row, without the two that carry the wrap
     size_t stride = 0; // words from one row to the next
     Word lastMask = 0; // the bits of a row's last word that lie on the map
-    // Set when packing found a cell that is neither 0 nor 1: the next generation writes every
-    // cell, since each of those becomes 0 or 1.
-    bool rewriteAll = false;
-    // Whether changes are streamed to memory past the caches: for a map too large to stay in
-    // them, whose rows start on cache lines.
-    bool streamed = false;
+    // Whether every row starts on a cache line, as streamed stores need.
+    bool aligned = false;
     std::vector<Word> planes[2];
     int current = 0;
 
@@ -46,6 +56,9 @@ struct Packed {
 };
 
 Packed packed;
+StoreChoice storeChoice;
+Instructions pinnedInstructions = Instructions::widest;
+Stores pinnedStores = Stores::fastest;
 
 void prepare(int32_t n) {
     packed.size = n;
@@ -67,70 +80,55 @@ void prepare(int32_t n) {
     past = (past & ~seam) | ((words[0] & 1) << (n % wordBits));
 }
 
-// A map larger than the processor's last-level cache does not stay in it from one generation to
-// the next: each line written would first be read from memory, which costs more than streaming
-// the line to memory. A map that fits is better written through the cache. The size is that of
-// the machines we measure on (the C library's figure for it is the cache of all their cores
-// together, ten times too large there).
-constexpr size_t lastLevelCache = size_t{32} << 20;
+// Cells a few at a time, as the compiler's vectors: four fill an SSE2 or NEON register, eight an
+// AVX2 one. Each copy of the generation works in the widest its instructions hold, since wider
+// vectors are split into scalar code wherever they hold compares.
+using Four = uint32_t __attribute__((vector_size(16)));
+using Eight = uint32_t __attribute__((vector_size(32)));
+template <class Cells> constexpr int32_t lanes = sizeof(Cells) / sizeof(uint32_t);
 
-bool streams(const std::vector<int32_t*>& grid, int32_t n) {
-    const auto side = static_cast<size_t>(n);
-    if (side * side * sizeof(int32_t) <= lastLevelCache)
-        return false;
-    for (const int32_t* row : grid)
-        if (reinterpret_cast<uintptr_t>(row) % 64 != 0)
-            return false;
-    return true;
-}
+// The bit of each cell of a half-word of 32 cells: a group of cells from cell c on keeps its
+// own bits through the group of ranks from c on.
+constexpr auto ranks = [] {
+    std::array<uint32_t, 32> bits{};
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = 1u << i;
+    return bits;
+}();
 
-// Packs one row four cells at a time, taking each cell's low bit, and returns the bits of all
-// its cells or'ed together: the low bit is the right one only when that shows no other bits.
-int32_t packRow(const int32_t* cells, Word* words, int32_t n) {
-    __m128i all = _mm_setzero_si128();
-    int32_t rest = 0;
+// Packs one row four cells at a time, each cell's low bit its bit: the map holds only 0 and 1.
+void packRow(const int32_t* cells, Word* words, int32_t n) {
     for (int32_t start = 0, w = 0; start < n; start += wordBits, ++w) {
         const int32_t end = std::min(wordBits, n - start);
         Word word = 0;
         int32_t i = 0;
-        for (; i + 4 <= end; i += 4) {
-            const __m128i four =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + start + i));
-            all = _mm_or_si128(all, four);
-            const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(four, 31)));
-            word |= static_cast<Word>(bits) << i;
+        for (; i + 32 <= end; i += 32) {
+            Four half{};
+            for (int32_t g = 0; g < 8; ++g) {
+                Four four, rank;
+                std::memcpy(&four, cells + start + i + 4 * g, sizeof four);
+                std::memcpy(&rank, ranks.data() + 4 * g, sizeof rank);
+                half |= -(four & 1u) & rank;
+            }
+            word |= static_cast<Word>(half[0] | half[1] | half[2] | half[3]) << i;
         }
-        for (; i < end; ++i) {
-            rest |= cells[start + i];
+        for (; i < end; ++i)
             word |= static_cast<Word>(cells[start + i] & 1) << i;
-        }
         words[w] = word;
     }
-    alignas(16) int32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all);
-    return rest | lanes[0] | lanes[1] | lanes[2] | lanes[3];
-}
-
-// A row holding other values than 0 and 1, packed again cell by cell: only 1 is live.
-void packRowExactly(const int32_t* cells, Word* words, int32_t n) {
-    std::fill_n(words, packed.words, 0);
-    for (int32_t col = 0; col < n; ++col)
-        words[col / wordBits] |= static_cast<Word>(cells[col] == 1) << (col % wordBits);
 }
 
 void pack(const std::vector<int32_t*>& grid, int32_t n) {
     prepare(n);
-    packed.rewriteAll = false;
+    packed.aligned = true;
     for (int32_t r = 0; r < n; ++r) {
         const int32_t* cells = grid[static_cast<size_t>(r)];
         Word* words = packed.row(r);
-        if ((packRow(cells, words, n) & ~1) != 0) {
-            packRowExactly(cells, words, n);
-            packed.rewriteAll = true;
-        }
+        packRow(cells, words, n);
         wrapRow(words);
+        if (reinterpret_cast<uintptr_t>(cells) % 64 != 0)
+            packed.aligned = false;
     }
-    packed.streamed = streams(grid, n);
     packed.grid = grid.data();
 }
 
@@ -198,90 +196,140 @@ static_assert(nextLiveFollowsTheTables(),
     wrapRow(out);
 }
 
-// Eight cells, which the AVX2 build holds in one register and the baseline in two.
-using Eight = uint32_t __attribute__((vector_size(32)));
+// Writes a vector of cells; streamed, the stores go to memory without first reading the line
+// they fill, and `out` must start 16 bytes of a cache line.
+template <bool streamed, class Cells>
+[[gnu::always_inline]] inline void writeGroup(int32_t* out, const Cells& group) {
+#if defined(STREAMED_STORES)
+    if constexpr (streamed) {
+        __m128i parts[sizeof group / sizeof(__m128i)];
+        std::memcpy(parts, &group, sizeof group);
+        for (size_t i = 0; i < std::size(parts); ++i)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out) + i, parts[i]);
+        return;
+    }
+#endif
+    std::memcpy(out, &group, sizeof group);
+}
 
-// Writes the first `eights` groups of eight cells of one word of bits, each lane shifting its
-// own bit down; streamed, the stores go to memory without first reading the lines they fill,
-// and `cells` must start a cache line.
-template <bool streamed>
-[[gnu::always_inline]] inline void writeEights(int32_t* cells, Word bits, int32_t eights) {
-    for (int32_t g = 0; g < eights; ++g) {
-        const Eight all = Eight{} + static_cast<uint32_t>(bits >> (32 * (g / 4)));
-        const auto s = static_cast<uint32_t>(8 * (g % 4));
-        const Eight shifts = {s, s + 1, s + 2, s + 3, s + 4, s + 5, s + 6, s + 7};
-        const Eight eight = (all >> shifts) & 1;
-        int32_t* out = cells + 8 * g;
-        if constexpr (streamed) {
-            __m128i low, high;
-            std::memcpy(&low, &eight, sizeof low);
-            std::memcpy(&high, reinterpret_cast<const char*>(&eight) + sizeof low, sizeof high);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out), low);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out) + 1, high);
-        } else {
-            std::memcpy(out, &eight, sizeof eight);
-        }
+// Writes the first `count` cells of one word of bits, a multiple of the vector's lanes: each
+// lane keeps its own bit of the word through a mask and turns it into 0 or 1 by a compare, which
+// every instruction set has (a shift by a different count in each lane is AVX2's alone).
+template <bool streamed, class Cells>
+[[gnu::always_inline]] inline void writeCells(int32_t* cells, Word bits, int32_t count) {
+    constexpr int32_t width = lanes<Cells>;
+    for (int32_t g = 0; g < count / width; ++g) {
+        const int32_t first = width * g;
+        const Cells all = Cells{} + static_cast<uint32_t>(bits >> (first / 32 * 32));
+        Cells rank;
+        std::memcpy(&rank, ranks.data() + first % 32, sizeof rank);
+        writeGroup<streamed>(cells + first, ((all & rank) == 0) + 1);
     }
 }
 
-// Writes back the cells of a row whose bits changed, and returns whether any did. A word that
-// lies wholly on the map is written whole: choosing its cells or lines one by one costs more
-// than it saves, in the caches and in memory alike, where skipping lines breaks the stream of
-// whole lines.
-template <bool streamed>
-[[gnu::always_inline]] inline bool writeRow(int32_t* cells, const Word* now, const Word* before) {
+// Writes back the cells of a row whose bits changed, and returns how many words it wrote. A
+// word that lies wholly on the map is written whole: choosing its cells or lines one by one
+// costs more than it saves, in the caches and in memory alike, where skipping lines breaks the
+// stream of whole lines.
+template <bool streamed, class Cells>
+[[gnu::always_inline]] inline int32_t writeRow(int32_t* cells, const Word* now,
+                                               const Word* before) {
     const int32_t n = packed.size, words = packed.words;
-    Word any = 0;
+    int32_t written = 0;
     for (int32_t w = 0, start = 0; w < words; ++w, start += wordBits) {
         Word changes = now[w] ^ before[w];
         if (w == words - 1)
             changes &= packed.lastMask;
-        if (packed.rewriteAll)
-            changes = w == words - 1 ? packed.lastMask : ~Word{0};
-        any |= changes;
         if (changes == 0)
             continue;
+        ++written;
         if (start + wordBits <= n) {
-            writeEights<streamed>(cells + start, now[w], wordBits / 8);
+            writeCells<streamed, Cells>(cells + start, now[w], wordBits);
             continue;
         }
         // The last word, which only part of a cache line may follow: not streamed.
         const int32_t whole = (n - start) / 8 * 8;
-        writeEights<false>(cells + start, now[w], whole / 8);
+        writeCells<false, Four>(cells + start, now[w], whole);
         for (int32_t col = start + whole; col < n; ++col)
             if ((changes >> (col - start)) & 1)
                 cells[col] = static_cast<int32_t>((now[w] >> (col - start)) & 1);
     }
-    return any != 0;
+    return written;
 }
 
-// Built twice, for AVX2 and for the baseline, and picked once by the processor at load time,
-// except under ThreadSanitizer: the picking runs while the program is being loaded, before that
-// sanitizer's runtime is ready, and would crash it.
-#if defined(__SANITIZE_THREAD__)
-#define PICKED_AT_LOAD_TIME
-#else
-#define PICKED_AT_LOAD_TIME __attribute__((target_clones("avx2", "default")))
-#endif
-PICKED_AT_LOAD_TIME bool stepAll(std::vector<int32_t*>& grid) {
+// One generation of the copy, written back into the map a vector of `Cells` at a time; returns
+// the words written.
+template <bool streamed, class Cells>
+[[gnu::always_inline]] inline uint64_t stepAll(std::vector<int32_t*>& grid) {
     const int32_t n = packed.size;
     const int from = packed.current, to = 1 - from;
-    bool changed = false;
+    uint64_t written = 0;
     for (int32_t r = 0; r < n; ++r) {
         const Word* above = packed.row(r == 0 ? n - 1 : r - 1, from);
         const Word* below = packed.row(r == n - 1 ? 0 : r + 1, from);
         const Word* middle = packed.row(r, from);
         Word* out = packed.row(r, to);
         stepRow(above, middle, below, out, packed.words);
-        int32_t* cells = grid[static_cast<size_t>(r)];
-        changed |= packed.streamed ? writeRow<true>(cells, out, middle)
-                                   : writeRow<false>(cells, out, middle);
+        written += static_cast<uint64_t>(
+            writeRow<streamed, Cells>(grid[static_cast<size_t>(r)], out, middle));
     }
     packed.current = to;
+#if defined(STREAMED_STORES)
     // Streamed stores are not ordered with the ones that follow, the unlocking of mapMutex
     // among them, until fenced.
-    _mm_sfence();
-    return changed;
+    if constexpr (streamed)
+        _mm_sfence();
+#endif
+    return written;
+}
+
+uint64_t stepBaseline(std::vector<int32_t*>& grid, bool streamed) {
+    return streamed ? stepAll<true, Four>(grid) : stepAll<false, Four>(grid);
+}
+
+#if defined(AVX2_COPY)
+[[gnu::target("avx2")]] uint64_t stepAvx2(std::vector<int32_t*>& grid, bool streamed) {
+    return streamed ? stepAll<true, Eight>(grid) : stepAll<false, Eight>(grid);
+}
+#endif
+
+using Generation = uint64_t (*)(std::vector<int32_t*>&, bool);
+
+Generation theGeneration() {
+#if defined(AVX2_COPY)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && pinnedInstructions == Instructions::widest)
+        return stepAvx2;
+#endif
+    return stepBaseline;
+}
+
+#if defined(STREAMED_STORES)
+// The processor time this thread has used, in nanoseconds: what a generation costs, without the
+// time the thread waited while another process had the core, which says nothing of the way it
+// writes back.
+int64_t threadTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+#endif
+
+// Runs one generation the way pinned, or else the faster way as timed on this machine, and
+// returns the words written.
+uint64_t stepAndWrite(std::vector<int32_t*>& grid) {
+    const Generation generation = theGeneration();
+#if defined(STREAMED_STORES)
+    if (packed.aligned && pinnedStores == Stores::fastest) {
+        const auto side = static_cast<size_t>(packed.size);
+        const bool streamed = streamsNext(storeChoice, side * side * sizeof(int32_t));
+        const int64_t start = threadTime();
+        const uint64_t written = generation(grid, streamed);
+        noteGeneration(storeChoice, streamed, threadTime() - start, written);
+        return written;
+    }
+#endif
+    return generation(grid, packed.aligned && pinnedStores == Stores::streamed);
 }
 
 } // namespace
@@ -289,8 +337,7 @@ PICKED_AT_LOAD_TIME bool stepAll(std::vector<int32_t*>& grid) {
 bool stepPacked(std::vector<int32_t*>& grid, int32_t n) {
     if (!inStep(grid, n))
         pack(grid, n);
-    const bool changed = stepAll(grid) || packed.rewriteAll;
-    packed.rewriteAll = false;
+    const bool changed = stepAndWrite(grid) != 0;
     packed.version = mapVersion + 1;
     return changed;
 }
@@ -302,4 +349,9 @@ void togglePacked(int32_t row, int32_t col) {
     words[col / wordBits] ^= Word{1} << (col % wordBits);
     wrapRow(words);
     packed.version = mapVersion + 1;
+}
+
+void pinPackedPath(Instructions instructions, Stores stores) {
+    pinnedInstructions = instructions;
+    pinnedStores = stores;
 }

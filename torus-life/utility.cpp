@@ -1,6 +1,6 @@
 // The toroidal generation step: the plain neighbour count, and the generation, which runs on the
-// map's bit copy (packed_map.cpp) and writes the changed cells into the map under its lock, so a
-// frame never shows a mix of two generations.
+// map's bit copy (packed_map.cpp) and writes back into the map, under its lock, each run of 64
+// cells of a row in which a cell changed, so a frame never shows a mix of two generations.
 #include "utility.h"
 
 #include "map.h"

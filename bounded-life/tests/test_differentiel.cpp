@@ -4,8 +4,12 @@
 // extremes, anywhere in the world, so both the bit copy and the general path and the switch between
 // them are compared. Then random sequences of every way the cells change between generations
 // (clicks, clearing, loading, another grid, another world size), which the bit copy must follow or
-// be told of, and a world too large for the caches, whose changes are streamed to memory.
+// be told of, and worlds of several megabytes, where the generation times its two ways of writing
+// back and switches between them. Each runs on every way the bit copy can take: the processor's
+// widest instructions and the baseline, with either way of writing back pinned or the one timed
+// faster.
 #include "monde.h"
+#include "monde_en_bits.h"
 #include "regles_de_reference.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +22,29 @@
 
 namespace {
 
+struct Chemin {
+    const char* nom;
+    Instructions instructions;
+    Ecriture ecriture;
+};
+
+const Chemin chemins[] = {
+    {"widest instructions, the faster stores", Instructions::lesPlusLarges, Ecriture::laPlusRapide},
+    {"widest instructions, through the caches", Instructions::lesPlusLarges, Ecriture::parLeCache},
+    {"widest instructions, streamed", Instructions::lesPlusLarges, Ecriture::enFlux},
+    {"baseline instructions, the faster stores", Instructions::deBase, Ecriture::laPlusRapide},
+    {"baseline instructions, through the caches", Instructions::deBase, Ecriture::parLeCache},
+    {"baseline instructions, streamed", Instructions::deBase, Ecriture::enFlux},
+};
+
+// Each test pins the paths itself and leaves the program's own choice behind it.
+class ReglesEvolutionsDifferentiel : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        imposeCheminEnBits(Instructions::lesPlusLarges, Ecriture::laPlusRapide);
+    }
+};
+
 std::int32_t valeurAutre(std::mt19937& hasard) {
     const std::int32_t valeurs[] = {2, 3, -1, -7, 9, INT32_MAX, INT32_MIN};
     return valeurs[std::uniform_int_distribution<std::size_t>(0, std::size(valeurs) - 1)(hasard)];
@@ -28,7 +55,7 @@ struct Tirage {
     double autres; // share of cells holding a value other than 0 and 1
 };
 
-TEST(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurDesMondesAleatoires) {
+TEST_F(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurDesMondesAleatoires) {
     const Tirage tirages[] = {
         {"0 and 1 only", 0.0}, {"a few other values", 0.01}, {"many other values", 0.2}};
     std::vector<int> cotes;
@@ -37,38 +64,44 @@ TEST(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurDesMondesAleatoires) {
     for (const int n : {127, 128, 129, 200})
         cotes.push_back(n);
     std::mt19937 hasard(4);
-    for (const Tirage& tirage : tirages) {
-        for (const int n : cotes) {
-            SCOPED_TRACE(::testing::Message() << tirage.nom << ", side " << n);
-            // The grid is allocated larger than the world, as after loading a smaller level.
-            Grille grille;
-            std::int32_t** monde = alloueMonde(grille, n + 3);
-            taille_monde_delimitee = n;
-            Cellules attendu(static_cast<std::size_t>(n),
-                             std::vector<std::int32_t>(static_cast<std::size_t>(n)));
-            std::bernoulli_distribution vivante(0.35), autre(tirage.autres);
-            for (int x = 0; x < n; ++x)
-                for (int y = 0; y < n; ++y) {
-                    const std::int32_t v = autre(hasard) ? valeurAutre(hasard) : vivante(hasard);
-                    monde[x][y] = v;
-                    attendu[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = v;
-                }
-            for (int g = 1; g <= 6; ++g) {
-                reglesEvolutions(monde);
-                attendu = generationDeReference(attendu);
-                int differentes = 0;
+    for (const Chemin& chemin : chemins) {
+        imposeCheminEnBits(chemin.instructions, chemin.ecriture);
+        for (const Tirage& tirage : tirages) {
+            for (const int n : cotes) {
+                SCOPED_TRACE(::testing::Message()
+                             << chemin.nom << ", " << tirage.nom << ", side " << n);
+                // The grid is allocated larger than the world, as after loading a smaller level.
+                Grille grille;
+                std::int32_t** monde = alloueMonde(grille, n + 3);
+                taille_monde_delimitee = n;
+                Cellules attendu(static_cast<std::size_t>(n),
+                                 std::vector<std::int32_t>(static_cast<std::size_t>(n)));
+                std::bernoulli_distribution vivante(0.35), autre(tirage.autres);
                 for (int x = 0; x < n; ++x)
-                    for (int y = 0; y < n; ++y)
-                        differentes +=
-                            monde[x][y] !=
-                            attendu[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-                ASSERT_EQ(differentes, 0) << "cells differing after generation " << g;
-            }
-            for (int x = 0; x < n + 3; ++x)
-                for (int y = 0; y < n + 3; ++y)
-                    if (x >= n || y >= n) {
-                        ASSERT_EQ(monde[x][y], 0) << "the grid beyond the world stays as it was";
+                    for (int y = 0; y < n; ++y) {
+                        const std::int32_t v =
+                            autre(hasard) ? valeurAutre(hasard) : vivante(hasard);
+                        monde[x][y] = v;
+                        attendu[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = v;
                     }
+                for (int g = 1; g <= 6; ++g) {
+                    reglesEvolutions(monde);
+                    attendu = generationDeReference(attendu);
+                    int differentes = 0;
+                    for (int x = 0; x < n; ++x)
+                        for (int y = 0; y < n; ++y)
+                            differentes +=
+                                monde[x][y] !=
+                                attendu[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+                    ASSERT_EQ(differentes, 0) << "cells differing after generation " << g;
+                }
+                for (int x = 0; x < n + 3; ++x)
+                    for (int y = 0; y < n + 3; ++y)
+                        if (x >= n || y >= n) {
+                            ASSERT_EQ(monde[x][y], 0)
+                                << "the grid beyond the world stays as it was";
+                        }
+            }
         }
     }
 }
@@ -103,55 +136,59 @@ void clique(std::int32_t** monde, Cellules& attendu, int x, int y) {
 
 enum class Changement { generation, clic, effacement, chargement, autreGrille };
 
-TEST(ReglesEvolutionsDifferentiel, SuitChaqueChangementEntreDeuxGenerations) {
+TEST_F(ReglesEvolutionsDifferentiel, SuitChaqueChangementEntreDeuxGenerations) {
     std::mt19937 hasard(11);
-    for (const int n : {1, 2, 3, 5, 63, 64, 65, 100, 130}) {
-        SCOPED_TRACE(::testing::Message() << "side " << n);
-        taille_monde_delimitee = n;
-        width = 3 * n;
-        height = 2 * n;
-        Grille grille, autre;
-        std::int32_t** monde = alloueMonde(grille, n);
-        std::int32_t** autreMonde = alloueMonde(autre, n);
-        Cellules attendu(static_cast<std::size_t>(n),
-                         std::vector<std::int32_t>(static_cast<std::size_t>(n)));
-        Cellules autreAttendu = attendu;
-        charge(monde, attendu, hasard, 0.0);
-        std::discrete_distribution<int> tirage({10, 6, 1, 2, 2});
-        std::uniform_int_distribution<int> cellule(0, n - 1);
-        for (int pas = 0; pas < 60; ++pas) {
-            const auto changement = static_cast<Changement>(tirage(hasard));
-            switch (changement) {
-            case Changement::generation:
-                reglesEvolutions(monde);
-                attendu = generationDeReference(attendu);
-                break;
-            case Changement::clic:
-                clique(monde, attendu, cellule(hasard), cellule(hasard));
-                break;
-            case Changement::effacement:
-                initMonde(monde);
-                for (auto& colonne : attendu)
-                    std::fill(colonne.begin(), colonne.end(), 0);
-                break;
-            case Changement::chargement:
-                // Now and then a level with other values, which a click may later clear.
-                charge(monde, attendu, hasard, pas % 3 == 0 ? 0.002 : 0.0);
-                break;
-            case Changement::autreGrille:
-                charge(autreMonde, autreAttendu, hasard, 0.0);
-                reglesEvolutions(autreMonde);
-                autreAttendu = generationDeReference(autreAttendu);
-                ASSERT_EQ(differences(autreMonde, autreAttendu), 0) << "the other grid";
-                break;
+    for (const Chemin& chemin : chemins) {
+        imposeCheminEnBits(chemin.instructions, chemin.ecriture);
+        for (const int n : {1, 2, 3, 5, 63, 64, 65, 100, 130}) {
+            SCOPED_TRACE(::testing::Message() << chemin.nom << ", side " << n);
+            taille_monde_delimitee = n;
+            width = 3 * n;
+            height = 2 * n;
+            Grille grille, autre;
+            std::int32_t** monde = alloueMonde(grille, n);
+            std::int32_t** autreMonde = alloueMonde(autre, n);
+            Cellules attendu(static_cast<std::size_t>(n),
+                             std::vector<std::int32_t>(static_cast<std::size_t>(n)));
+            Cellules autreAttendu = attendu;
+            charge(monde, attendu, hasard, 0.0);
+            std::discrete_distribution<int> tirage({10, 6, 1, 2, 2});
+            std::uniform_int_distribution<int> cellule(0, n - 1);
+            for (int pas = 0; pas < 60; ++pas) {
+                const auto changement = static_cast<Changement>(tirage(hasard));
+                switch (changement) {
+                case Changement::generation:
+                    reglesEvolutions(monde);
+                    attendu = generationDeReference(attendu);
+                    break;
+                case Changement::clic:
+                    clique(monde, attendu, cellule(hasard), cellule(hasard));
+                    break;
+                case Changement::effacement:
+                    initMonde(monde);
+                    for (auto& colonne : attendu)
+                        std::fill(colonne.begin(), colonne.end(), 0);
+                    break;
+                case Changement::chargement:
+                    // Now and then a level with other values, which a click may later clear.
+                    charge(monde, attendu, hasard, pas % 3 == 0 ? 0.002 : 0.0);
+                    break;
+                case Changement::autreGrille:
+                    charge(autreMonde, autreAttendu, hasard, 0.0);
+                    reglesEvolutions(autreMonde);
+                    autreAttendu = generationDeReference(autreAttendu);
+                    ASSERT_EQ(differences(autreMonde, autreAttendu), 0) << "the other grid";
+                    break;
+                }
+                ASSERT_EQ(differences(monde, attendu), 0)
+                    << "cells differing at step " << pas << ", change "
+                    << static_cast<int>(changement);
             }
-            ASSERT_EQ(differences(monde, attendu), 0)
-                << "cells differing at step " << pas << ", change " << static_cast<int>(changement);
         }
     }
 }
 
-TEST(ReglesEvolutionsDifferentiel, SuitUnMondePlusPetitDansLaMemeGrille) {
+TEST_F(ReglesEvolutionsDifferentiel, SuitUnMondePlusPetitDansLaMemeGrille) {
     std::mt19937 hasard(12);
     Grille grille;
     std::int32_t** monde = alloueMonde(grille, 90);
@@ -178,25 +215,33 @@ TEST(ReglesEvolutionsDifferentiel, SuitUnMondePlusPetitDansLaMemeGrille) {
             }
 }
 
-TEST(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurUnMondePlusGrandQueLesCaches) {
-    // 2900 x 2900 cells of 4 bytes: 33.6 MB, more than the last-level cache the step assumes.
-    const int n = 2900;
+TEST_F(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesEnChangeantDEcriture) {
+    // Worlds of 1.4 and 4.8 MB: the generation times both ways of writing back in its first twelve
+    // generations and then runs the faster, whichever it is. Each click in between lands on the
+    // first or last column, or inside a run of 64 cells.
     std::mt19937 hasard(13);
-    taille_monde_delimitee = n;
-    width = 3 * n;
-    height = 2 * n;
-    Grille grille;
-    std::int32_t** monde = alloueMonde(grille, n);
-    Cellules attendu(static_cast<std::size_t>(n),
-                     std::vector<std::int32_t>(static_cast<std::size_t>(n)));
-    charge(monde, attendu, hasard, 0.0);
-    for (int g = 1; g <= 3; ++g) {
-        reglesEvolutions(monde);
-        attendu = generationDeReference(attendu);
-        ASSERT_EQ(differences(monde, attendu), 0) << "after generation " << g;
-        for (const int x : {0, 1, n / 2, n - 1})
-            clique(monde, attendu, x, (x * 7 + g) % n);
-    }
+    for (const Instructions instructions : {Instructions::lesPlusLarges, Instructions::deBase})
+        for (const int n : {600, 1100}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (instructions == Instructions::deBase ? "baseline" : "widest")
+                         << " instructions, side " << n);
+            imposeCheminEnBits(instructions, Ecriture::laPlusRapide);
+            taille_monde_delimitee = n;
+            width = 3 * n;
+            height = 2 * n;
+            Grille grille;
+            std::int32_t** monde = alloueMonde(grille, n);
+            Cellules attendu(static_cast<std::size_t>(n),
+                             std::vector<std::int32_t>(static_cast<std::size_t>(n)));
+            charge(monde, attendu, hasard, 0.0);
+            for (int g = 1; g <= 14; ++g) {
+                reglesEvolutions(monde);
+                attendu = generationDeReference(attendu);
+                ASSERT_EQ(differences(monde, attendu), 0) << "after generation " << g;
+                for (const int x : {0, 1, n / 2, n - 1})
+                    clique(monde, attendu, x, (x * 7 + g) % n);
+            }
+        }
 }
 
 } // namespace

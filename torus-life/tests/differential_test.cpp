@@ -3,9 +3,12 @@
 // among them) and a few beyond, not multiples of the 64-cell word, over several generations,
 // comparing every cell and the stable flag. Then random sequences of every way the cells
 // change between generations (toggles, a new map, cells written and announced through
-// mapVersion, values other than 0 and 1), which the bit copy must follow or be told of, and a
-// map too large for the caches, whose changes are streamed to memory.
+// mapVersion), which the bit copy must follow or be told of, and maps of several megabytes,
+// where the generation times its two ways of writing back and switches between them. Each runs
+// on every way the generation can take: the processor's widest instructions and the baseline,
+// with either way of writing back pinned or the one timed faster.
 #include "map.h"
+#include "packed_map.h"
 #include "reference_rules.h"
 #include "utility.h"
 
@@ -16,6 +19,27 @@
 #include <vector>
 
 namespace {
+
+struct Path {
+    const char* name;
+    Instructions instructions;
+    Stores stores;
+};
+
+const Path paths[] = {
+    {"widest instructions, the faster stores", Instructions::widest, Stores::fastest},
+    {"widest instructions, through the caches", Instructions::widest, Stores::throughCache},
+    {"widest instructions, streamed", Instructions::widest, Stores::streamed},
+    {"baseline instructions, the faster stores", Instructions::baseline, Stores::fastest},
+    {"baseline instructions, through the caches", Instructions::baseline, Stores::throughCache},
+    {"baseline instructions, streamed", Instructions::baseline, Stores::streamed},
+};
+
+// Each test pins the paths itself and leaves the program's own choice behind it.
+class UpdateMapDifferential : public ::testing::Test {
+  protected:
+    void TearDown() override { pinPackedPath(Instructions::widest, Stores::fastest); }
+};
 
 using Cells = std::vector<std::vector<int32_t>>; // [row][col]
 
@@ -28,7 +52,7 @@ Cells currentCells() {
     return cells;
 }
 
-TEST(UpdateMapDifferential, MatchesThePlainRulesOnRandomMaps) {
+TEST_F(UpdateMapDifferential, MatchesThePlainRulesOnRandomMaps) {
     std::mt19937 random(2);
     int stableSeen = 0, changingSeen = 0;
     std::vector<int32_t> sides;
@@ -36,24 +60,28 @@ TEST(UpdateMapDifferential, MatchesThePlainRulesOnRandomMaps) {
         sides.push_back(n);
     for (const int32_t n : {127, 128, 129, 200})
         sides.push_back(n);
-    for (const double density : {0.35, 0.1}) {
-        for (const int32_t n : sides) {
-            SCOPED_TRACE(::testing::Message() << "side " << n << ", density " << density);
-            MAPSIZE = n;
-            initMap();
-            std::bernoulli_distribution live(density);
-            for (int32_t row = 0; row < n; ++row)
-                for (int32_t col = 0; col < n; ++col)
-                    map[static_cast<size_t>(row)][col] = live(random) ? 1 : 0;
-            Cells expected = currentCells();
-            for (int g = 1; g <= 8; ++g) {
-                updateMap(map);
-                const Cells next = reference::nextGeneration(expected);
-                const int32_t expectedStable = next == expected ? 1 : 0;
-                expected = next;
-                ASSERT_EQ(currentCells(), expected) << "after generation " << g;
-                ASSERT_EQ(stable, expectedStable) << "after generation " << g;
-                (expectedStable != 0 ? stableSeen : changingSeen)++;
+    for (const Path& path : paths) {
+        pinPackedPath(path.instructions, path.stores);
+        for (const double density : {0.35, 0.1}) {
+            for (const int32_t n : sides) {
+                SCOPED_TRACE(::testing::Message()
+                             << path.name << ", side " << n << ", density " << density);
+                MAPSIZE = n;
+                initMap();
+                std::bernoulli_distribution live(density);
+                for (int32_t row = 0; row < n; ++row)
+                    for (int32_t col = 0; col < n; ++col)
+                        map[static_cast<size_t>(row)][col] = live(random) ? 1 : 0;
+                Cells expected = currentCells();
+                for (int g = 1; g <= 8; ++g) {
+                    updateMap(map);
+                    const Cells next = reference::nextGeneration(expected);
+                    const int32_t expectedStable = next == expected ? 1 : 0;
+                    expected = next;
+                    ASSERT_EQ(currentCells(), expected) << "after generation " << g;
+                    ASSERT_EQ(stable, expectedStable) << "after generation " << g;
+                    (expectedStable != 0 ? stableSeen : changingSeen)++;
+                }
             }
         }
     }
@@ -61,14 +89,14 @@ TEST(UpdateMapDifferential, MatchesThePlainRulesOnRandomMaps) {
     EXPECT_GT(changingSeen, 0);
 }
 
-// Writes a soup into the map, a share `others` of it 2, as a test or a loader may, and bumps
-// mapVersion as every writer of the map does.
-void load(Cells& expected, std::mt19937& random, double others) {
-    std::bernoulli_distribution live(0.35), other(others);
+// Writes a soup into the map, as a test may, and bumps mapVersion as every writer of the map
+// does.
+void load(Cells& expected, std::mt19937& random) {
+    std::bernoulli_distribution live(0.35);
     std::lock_guard lock(mapMutex);
     for (size_t row = 0; row < expected.size(); ++row)
         for (size_t col = 0; col < expected.size(); ++col) {
-            const int32_t v = other(random) ? 2 : live(random) ? 1 : 0;
+            const int32_t v = live(random) ? 1 : 0;
             map[row][static_cast<int32_t>(col)] = v;
             expected[row][col] = v;
         }
@@ -92,57 +120,68 @@ void generation(Cells& expected) {
 
 enum class Change { generation, toggle, seamToggle, newMap, load };
 
-TEST(UpdateMapDifferential, FollowsEveryChangeBetweenGenerations) {
+TEST_F(UpdateMapDifferential, FollowsEveryChangeBetweenGenerations) {
     std::mt19937 random(5);
-    for (const int32_t n : {1, 2, 3, 5, 63, 64, 65, 100, 130}) {
-        SCOPED_TRACE(::testing::Message() << "side " << n);
-        MAPSIZE = n;
-        initMap();
-        Cells expected = currentCells();
-        load(expected, random, 0.0);
-        std::discrete_distribution<int> draw({10, 5, 2, 1, 2});
-        std::uniform_int_distribution<int32_t> cell(0, n - 1);
-        for (int step = 0; step < 60; ++step) {
-            const auto change = static_cast<Change>(draw(random));
-            switch (change) {
-            case Change::generation:
-                ASSERT_NO_FATAL_FAILURE(generation(expected)) << "at step " << step;
-                break;
-            case Change::toggle:
-                toggle(expected, cell(random), cell(random));
-                break;
-            case Change::seamToggle:
-                // The first and last columns, which the copy repeats across the seam.
-                toggle(expected, cell(random), step % 2 == 0 ? 0 : n - 1);
-                break;
-            case Change::newMap:
-                initMap();
-                expected = currentCells();
-                break;
-            case Change::load:
-                load(expected, random, step % 3 == 0 ? 0.01 : 0.0);
-                break;
+    for (const Path& path : paths) {
+        pinPackedPath(path.instructions, path.stores);
+        for (const int32_t n : {1, 2, 3, 5, 63, 64, 65, 100, 130}) {
+            SCOPED_TRACE(::testing::Message() << path.name << ", side " << n);
+            MAPSIZE = n;
+            initMap();
+            Cells expected = currentCells();
+            load(expected, random);
+            std::discrete_distribution<int> draw({10, 5, 2, 1, 2});
+            std::uniform_int_distribution<int32_t> cell(0, n - 1);
+            for (int step = 0; step < 60; ++step) {
+                const auto change = static_cast<Change>(draw(random));
+                switch (change) {
+                case Change::generation:
+                    ASSERT_NO_FATAL_FAILURE(generation(expected)) << "at step " << step;
+                    break;
+                case Change::toggle:
+                    toggle(expected, cell(random), cell(random));
+                    break;
+                case Change::seamToggle:
+                    // The first and last columns, which the copy repeats across the seam.
+                    toggle(expected, cell(random), step % 2 == 0 ? 0 : n - 1);
+                    break;
+                case Change::newMap:
+                    initMap();
+                    expected = currentCells();
+                    break;
+                case Change::load:
+                    load(expected, random);
+                    break;
+                }
+                ASSERT_EQ(currentCells(), expected)
+                    << "at step " << step << ", change " << static_cast<int>(change);
             }
-            ASSERT_EQ(currentCells(), expected)
-                << "at step " << step << ", change " << static_cast<int>(change);
         }
     }
 }
 
-TEST(UpdateMapDifferential, MatchesThePlainRulesOnAMapLargerThanTheCaches) {
-    // 2900 x 2900 cells of 4 bytes: 33.6 MB, more than the last-level cache the step assumes.
-    const int32_t n = 2900;
+TEST_F(UpdateMapDifferential, MatchesThePlainRulesWhileSwitchingStores) {
+    // Maps of 1.4 and 4.8 MB: the generation times both ways of writing back in its first twelve
+    // generations and then runs the faster, whichever it is. Each toggle in between lands on
+    // the first or last column, or inside a run of 64 cells.
     std::mt19937 random(6);
-    MAPSIZE = n;
-    initMap();
-    Cells expected = currentCells();
-    load(expected, random, 0.0);
-    for (int g = 1; g <= 3; ++g) {
-        ASSERT_NO_FATAL_FAILURE(generation(expected)) << "generation " << g;
-        ASSERT_EQ(currentCells(), expected) << "after generation " << g;
-        for (const int32_t col : {0, 1, n / 2, n - 1})
-            toggle(expected, (col * 7 + g) % n, col);
-    }
+    for (const Instructions instructions : {Instructions::widest, Instructions::baseline})
+        for (const int32_t n : {600, 1100}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (instructions == Instructions::widest ? "widest" : "baseline")
+                         << " instructions, side " << n);
+            pinPackedPath(instructions, Stores::fastest);
+            MAPSIZE = n;
+            initMap();
+            Cells expected = currentCells();
+            load(expected, random);
+            for (int g = 1; g <= 14; ++g) {
+                ASSERT_NO_FATAL_FAILURE(generation(expected)) << "generation " << g;
+                ASSERT_EQ(currentCells(), expected) << "after generation " << g;
+                for (const int32_t col : {0, 1, n / 2, n - 1})
+                    toggle(expected, (col * 7 + g) % n, col);
+            }
+        }
 }
 
 } // namespace

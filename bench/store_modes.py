@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Both generation steps at the sizes where the better way of writing back depends on the cache
+a grid gets: each step as the program runs it (the way it times faster on this machine) beside
+the two ways pinned, through the caches and streamed, and the bytes it writes back a second
+against one core's bandwidth for streamed stores, measured in the same run.
+
+Everything runs on the last core. It is measured twice: on the machine as it is ("idle", the
+load average printed with it), then while bench/memory_load copies memory on every other core,
+started here for a bounded time and always stopped. Medians of 5 repetitions, taken in a random
+interleaving of the three ways so that a change in the machine's load falls on all of them.
+
+Usage: bench/store_modes.py BUILD_DIR
+"""
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+BUILD = os.path.abspath(sys.argv[1])
+CORES = os.cpu_count()
+CORE = CORES - 1
+REPETITIONS = 5
+LOAD_SECONDS = 600  # the load stops by itself by then, should this script be killed
+TIMEOUT = 900  # seconds any one benchmark run may take
+
+STEPS = [
+    # program, benchmark, name as run, names pinned (through the caches, streamed), sides
+    ("bounded-life", "bounded_life_bench", "BM_reglesEvolutions",
+     ("BM_reglesEvolutionsParLeCache", "BM_reglesEvolutionsEnFlux"), "N",
+     (1024, 1448, 2048, 2880, 4096)),
+    ("torus-life", "torus_life_bench", "BM_updateMap",
+     ("BM_updateMapThroughCache", "BM_updateMapStreamed"), "MAPSIZE", (1080, 2160)),
+]
+
+
+def medians(executable, pattern):
+    """Runs benchmarks matching `pattern` pinned to CORE; returns {name: median run}."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run(
+            ["taskset", "-c", str(CORE), os.path.join(BUILD, "bench", executable),
+             f"--benchmark_filter={pattern}", f"--benchmark_repetitions={REPETITIONS}",
+             "--benchmark_enable_random_interleaving=true",
+             "--benchmark_report_aggregates_only=true", f"--benchmark_out={out.name}",
+             "--benchmark_out_format=json"],
+            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT,
+            env=dict(os.environ, SDL_VIDEODRIVER="dummy"))
+        runs = json.load(open(out.name))["benchmarks"]
+    return {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
+
+
+def load_average():
+    return open("/proc/loadavg").read().split()[0]
+
+
+def measure(phase):
+    probe = medians("store_bandwidth", "^BM_streamedStores$")["BM_streamedStores"]
+    bandwidth = probe["bytes_per_second"]
+    print(f"\n{phase}: load average {load_average()} at the start; one core streams "
+          f"{bandwidth / 2**30:.1f} GiB/s")
+    print("| program | side | as run, G cells/s | through the caches | streamed | as run "
+          "against the faster pinned way | written, GiB/s | written against streamed "
+          "bandwidth |")
+    print("|---|---|---|---|---|---|---|---|")
+    for program, executable, chosen, pinned, arg, sides in STEPS:
+        names = "|".join((chosen,) + pinned)
+        runs = medians(executable, f"^({names})/{arg}:({'|'.join(map(str, sides))})$")
+        for side in sides:
+            def rate(name):
+                return runs[f"{name}/{arg}:{side}"]["items_per_second"] / 1e9
+            mine = runs[f"{chosen}/{arg}:{side}"]
+            cache, stream = rate(pinned[0]), rate(pinned[1])
+            written = mine.get("ecrits", mine.get("written"))
+            print(f"| {program} | {side} | {rate(chosen):.2f} | {cache:.2f} | {stream:.2f} | "
+                  f"{rate(chosen) / max(cache, stream):.2f} | {written / 2**30:.1f} | "
+                  f"{written / bandwidth:.2f} |")
+    print(f"load average {load_average()} at the end")
+
+
+def stop(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+def main():
+    # A stop from outside ends the script through the `finally` below, which stops the load.
+    for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(signum, stop)
+    print(f"cores: {CORES}; the benchmarks run on core {CORE}")
+    measure("The machine as it is")
+    others = f"0-{CORE - 1}"
+    load = subprocess.Popen(["taskset", "-c", others, os.path.join(BUILD, "bench", "memory_load"),
+                             str(CORE), str(LOAD_SECONDS)])
+    try:
+        measure(f"While memory_load copies memory on cores {others}")
+    finally:
+        load.kill()
+        load.wait()
+
+
+main()

@@ -1,0 +1,47 @@
+// How a generation of the bit copy writes its changes back into a map of a megabyte or more:
+// through the caches, or streamed to memory past them. Through the caches is faster while the
+// map stays in the share of the last-level cache it gets from one generation to the next;
+// beyond that each line written is first read from memory, and streaming it costs less. That
+// share depends on what the machine's other cores are doing, so no size fixed in advance can
+// tell: the two ways are timed in turn on the generations themselves, and the faster is kept,
+// tried against the other again every so often. The way kept changes only at the end of a
+// trial, when both have just been timed: a cost timed a while ago, under another load, decides
+// nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A way is judged by the mean cost of its last few timed generations.
+inline constexpr int judgedGenerations = 4;
+
+// What is known of the two ways for one map size: the costs of the last generations timed each
+// way, in nanoseconds per word of 64 cells written back, the oldest first.
+struct StoreChoice {
+    size_t bytes = 0;
+    double costs[2][judgedGenerations] = {}; // [0] through the caches, [1] streamed
+    int timed[2] = {0, 0};                   // how many of them are known
+    bool previousStreamed = false;
+    int sameWay = 0; // generations in a row written the way of the last one
+    uint64_t generations = 0;
+    bool favouriteStreamed = false; // the way kept between trials
+    int trialLeft = 0;              // generations still to run the other way
+    int64_t sinceTheTrial = 0;      // nanoseconds spent since the last trial
+};
+
+// Smaller maps stay in a core's own caches whatever the other cores do: always written through
+// them, and never timed.
+inline constexpr size_t smallestTimedMap = size_t{1} << 20;
+
+// Each way is first run this many generations, and after this much time spent on generations
+// of one way, as many are run the other way (the first two only to leave the caches as that way
+// leaves them, the others timed), so that a change in the machine's load is seen, at a cost of
+// a few generations in a second.
+inline constexpr int generationsPerTrial = 2 + judgedGenerations;
+inline constexpr int64_t nanosecondsBetweenTrials = 500'000'000;
+
+// Whether the next generation of a map of `bytes` bytes streams its stores.
+bool streamsNext(StoreChoice& choice, size_t bytes);
+
+// What that generation cost: how long it took and how many words it wrote back.
+void noteGeneration(StoreChoice& choice, bool streamed, int64_t nanoseconds, uint64_t wordsWritten);
