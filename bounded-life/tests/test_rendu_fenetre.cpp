@@ -6,6 +6,7 @@
 #include "desktop.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
+#include "images_successives.h"
 #include "surface_de_test.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,35 @@ TEST_F(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
             "");
         fermeFenetreDeTest();
     }
+    SDL_Quit();
+}
+
+// Each frame uploads only the rows of cells that changed since the one before, and must still
+// be the whole picture.
+TEST_F(RenduFenetre, ChaqueImageEstEntiereApresUnEnvoiPartiel) {
+    startDisplay(1024, 768);
+    if (IsSkipped())
+        return;
+    setenv("DISPLAY", displayName.c_str(), 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("rendu", 0, 0, 600, 700, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    SCOPED_TRACE(info.name);
+    dessineLesEtapes(600, 700, [] {
+        std::vector<std::uint32_t> lu(600 * 700);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, lu.data(), 600 * 4),
+            0)
+            << SDL_GetError();
+        for (auto& p : lu)
+            p &= 0xFFFFFF;
+        return lu;
+    });
+    fermeFenetreDeTest();
     SDL_Quit();
 }
 
