@@ -9,12 +9,13 @@
 #include <cstring>
 
 static SDL_Texture* texture = nullptr;
-// The grid lines over a stretched texture: opaque ground in the lines, clear in the tiles.
+// The grid's upright lines over a texture stretched across: one row of pixels, opaque ground in
+// the lines and clear in the tiles, stretched down the grid.
 static SDL_Texture* lignesGrille = nullptr;
 // What the textures were made for; another renderer or size makes them again.
 static SDL_Renderer* proprietaire = nullptr;
 static int largeurTexture = 0, hauteurTexture = 0;
-static int largeurGrille = 0, hauteurGrille = 0;
+static int largeurGrille = 0, largeurCaseGrille = 0;
 // The colour of each cell's tile as the texture holds it, [y * n + x]; empty when the texture
 // holds nothing yet.
 static std::vector<std::uint32_t> couleursAffichees;
@@ -188,48 +189,53 @@ static bool peinsFenetre(const Trame& trame, Rangees r) {
 }
 
 // Other renderers pay for every byte they upload and every pixel they fill: they get one texel
-// per cell, stretched over the grid, and the grid lines laid over it from a texture made once
-// for the window's size. At every pixel's centre the stretched copy samples the texel of the
-// cell that pixel belongs to, at least a tenth of a texel from its edge, so it lands exactly.
+// per cell across and one per pixel down, the rows of grid lines included, which one copy
+// stretches across the grid, and the upright lines laid over it from a single row of pixels
+// stretched down. At every pixel's centre the stretched copy samples the texel of the cell that
+// pixel belongs to, at least a tenth of a texel from its edge, so it lands exactly. (Stretching
+// a texture of one texel per cell both ways, under lines from a window-sized texture, measured
+// a third slower with llvmpipe: each frame blended 8 million texels of lines.)
 static bool peinsCellules(const Trame& trame, Rangees r) {
     void* pixels = nullptr;
     int pitch = 0;
-    if (!verrouille({0, r.premiere, trame.n, r.derniere - r.premiere}, pixels, pitch))
+    const int haut = r.premiere * trame.hauteur;
+    if (!verrouille({0, haut, trame.n, (r.derniere - r.premiere) * trame.hauteur}, pixels, pitch))
         return false;
     const auto octetsLigne = static_cast<std::size_t>(trame.n) * sizeof(std::uint32_t);
-    for (int y = r.premiere; y < r.derniere; ++y)
-        std::memcpy(rangee(pixels, pitch, y - r.premiere),
-                    trame.couleurs.data() + static_cast<std::ptrdiff_t>(y) * trame.n, octetsLigne);
+    ligneFond.assign(static_cast<std::size_t>(trame.n), pixelFond);
+    for (int y = r.premiere; y < r.derniere; ++y) {
+        const std::uint32_t* couleurs =
+            trame.couleurs.data() + static_cast<std::ptrdiff_t>(y) * trame.n;
+        for (int l = 0; l < trame.hauteur; ++l)
+            std::memcpy(rangee(pixels, pitch, y * trame.hauteur + l - haut),
+                        l < trame.hauteur - 2 ? couleurs : ligneFond.data(), octetsLigne);
+    }
     SDL_UnlockTexture(texture);
     return true;
 }
 
-static bool prepareLignes(int largeur, int hauteur, const Trame& trame) {
-    if (lignesGrille != nullptr && largeurGrille == largeur && hauteurGrille == hauteur)
+static bool prepareLignes(const Trame& trame, int largeur) {
+    if (lignesGrille != nullptr && largeurGrille == largeur && largeurCaseGrille == trame.largeur)
         return true;
     detruis(lignesGrille);
-    lignesGrille = creeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, largeur, hauteur,
+    lignesGrille = creeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, largeur, 1,
                                SDL_BLENDMODE_BLEND);
     if (lignesGrille == nullptr)
         return false;
     // The ground opaque, whatever alpha it has on the screen, so that blending gives its bytes.
-    constexpr std::uint32_t ligne = pixelDe(couleurFond, 255);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(largeur) *
-                                      static_cast<std::size_t>(hauteur));
-    for (int y = 0; y < hauteur; ++y)
-        for (int x = 0; x < largeur; ++x)
-            if (x % trame.largeur >= trame.largeur - 2 || y % trame.hauteur >= trame.hauteur - 2)
-                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(largeur) +
-                       static_cast<std::size_t>(x)] = ligne;
+    std::vector<std::uint32_t> ligne(static_cast<std::size_t>(largeur), 0);
+    for (int x = trame.largeur - 2; x < largeur; x += trame.largeur)
+        ligne[static_cast<std::size_t>(x)] = ligne[static_cast<std::size_t>(x) + 1] =
+            pixelDe(couleurFond, 255);
     largeurGrille = largeur;
-    hauteurGrille = hauteur;
-    return SDL_UpdateTexture(lignesGrille, nullptr, pixels.data(),
+    largeurCaseGrille = trame.largeur;
+    return SDL_UpdateTexture(lignesGrille, nullptr, ligne.data(),
                              largeur * static_cast<int>(sizeof(std::uint32_t))) == 0;
 }
 
 static bool etireCellules(const Trame& trame) {
     const SDL_Rect grille = {0, 0, trame.n * trame.largeur, trame.n * trame.hauteur};
-    if (!prepareLignes(grille.w, grille.h, trame))
+    if (!prepareLignes(trame, grille.w))
         return false;
     effaceEcran();
     return SDL_RenderCopy(renderer, texture, nullptr, &grille) == 0 &&
@@ -250,7 +256,7 @@ bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconn
     trame.hauteur = quelleTaillePourLesCases(height, n);
     couleursDesTuiles(monde, inconnues, trame);
     const bool fenetre = rendererLogiciel();
-    if (!prepareTexture(fenetre ? width : n, fenetre ? height : n))
+    if (!prepareTexture(fenetre ? width : n, fenetre ? height : n * trame.hauteur))
         return false;
     const Rangees r = rangeesChangees(trame);
     if (r.premiere < r.derniere) {
