@@ -190,13 +190,24 @@ static bool paintSceneCells(int32_t n, const MapGeometry& g, bool everyRow) {
     return run == n || paintCellRows(run, n, g);
 }
 
+// The window's format where it is the one other than ARGB8888 that the scene's pixels fit, so
+// that SDL's software renderer copies the scene to the window as plain memory rather than
+// converting every pixel. The pixels are written and read as ARGB8888 either way: the alpha
+// byte a window has no room for is one the scene never needs, as every pixel is opaque.
+static Uint32 sceneFormat() {
+    SDL_Window* target = SDL_RenderGetWindow(renderer);
+    if (target != nullptr && SDL_GetWindowPixelFormat(target) == SDL_PIXELFORMAT_XRGB8888)
+        return SDL_PIXELFORMAT_XRGB8888;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 static bool makeScene(const SDL_Point& size) {
     if (scene.texture && scene.size.x == size.x && scene.size.y == size.y)
         return true;
     if (scene.texture)
         SDL_DestroyTexture(scene.texture);
-    scene.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      size.x, size.y);
+    scene.texture =
+        SDL_CreateTexture(renderer, sceneFormat(), SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     scene.size = size;
     scene.geometry = {};
     // Every pixel of the scene is opaque, so it can be copied rather than blended.
