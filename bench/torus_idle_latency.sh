@@ -5,10 +5,10 @@
 # pixels at MAPSIZE 2160 on the 3840 x 2160 screen (bench/key_latency, which presses the key
 # through XTest and polls the screen), each with SDL's default renderer (Mesa's llvmpipe under
 # Xvfb) and on SDL's software path (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0).
-# On the 3840 x 2160 screen the same client first times the floor of that latency on the same
-# display: bench/frame_floor, a minimal SDL program with torus-life's window and renderer that
-# clears its window in another colour and presents at each press; the program's median is
-# given as a ratio to it.
+# On the 3840 x 2160 screen the same client times the floor of that latency on the same
+# display, just before and just after the program: bench/frame_floor, a minimal SDL program
+# with torus-life's window and renderer that clears its window in another colour and presents
+# at each press; the program's median is given as a ratio to the mean of the two.
 # Usage: bench/torus_idle_latency.sh BUILD_DIR [TORUS_LIFE_BINARY]
 # The second argument measures another build of the program (an earlier one, say) with this
 # build's latency client. SCREENS, LATENCY_RUNS and LATENCY_PRESSES change what is measured
@@ -68,8 +68,8 @@ press_latency() {
     "$(grep -c lost "$work/latency.all" || true) lost of $((runs * presses)))"
 }
 
-# The floor of the latency on the display started last, with the arguments given to env; sets
-# floor_ms.
+# The floor of the latency on the display started last, with the arguments given to env; adds
+# its median to floors.
 floor_latency() {
   local pid
   env "$@" "$floor" keys >"$work/floor.out" 2>&1 &
@@ -77,7 +77,7 @@ floor_latency() {
   window_of "$pid" >/dev/null
   local result
   result=$(press_latency "$((w / 2))" "$((h / 2))")
-  floor_ms=${result%% *}
+  floors+=("${result%% *}")
   echo "    clear and present at a key press (frame_floor): median $result"
   xdotool key x
   wait "$pid" || true
@@ -90,6 +90,7 @@ session() {
   w=${size%x*}
   h=${size#*x}
   start_display "$size"
+  floors=()
   if [ "$h" -ge 2160 ]; then floor_latency "$@"; fi
   (cd "$work" && exec env "$@" "$program" >"$work/out" 2>&1) &
   pid=$!
@@ -114,12 +115,15 @@ session() {
   if [ "$n" -eq 2160 ]; then
     local result
     result=$(press_latency "$((left + cell * col + cell / 2))" "$((cell * (row - 1) + cell / 2))")
-    echo "    right arrow to pixels, MAPSIZE $n: median $result"
-    echo "    against the floor: $(awk -v p="${result%% *}" -v f="$floor_ms" \
-      'BEGIN { printf "%.2fx", p / f }') (load $(cut -d' ' -f1 /proc/loadavg))"
+    echo "    right arrow to pixels, MAPSIZE $n: median $result (load $(cut -d' ' -f1 /proc/loadavg))"
   fi
   xdotool key x
   wait "$pid" || true
+  if [ "$n" -eq 2160 ]; then
+    floor_latency "$@"
+    echo "    against the floors' mean: $(awk -v p="${result%% *}" -v a="${floors[0]}" \
+      -v b="${floors[1]}" 'BEGIN { printf "%.2fx", 2 * p / (a + b) }')"
+  fi
   stop_display
 }
 
