@@ -1,7 +1,7 @@
 // bounded-life: the first generations of reglesEvolutions on soups, on each way the bit copy can
-// take and on the general path, and whole frames of afficherEcran drawn by SDL's software
-// renderer into a surface the size of the window, or presented in a real window by the renderer
-// SDL gives it.
+// take and on the general path, and the frames the event loop draws after a generation, by SDL's
+// software renderer into a surface the size of the window, or presented in a real window by the
+// renderer SDL gives it.
 #include "affichage.h"
 #include "monde.h"
 #include "monde_en_bits.h"
@@ -132,23 +132,30 @@ BENCHMARK(BM_reglesEvolutionsAutresValeurs)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond);
 
-// Times afficherEcran on a soup of the side the third argument gives, in a window of the size
-// the first two give, on whatever `renderer` holds, then lets the renderer go.
+// Times the frames the event loop draws after each generation of a soup of the side the third
+// argument gives, in a window of the size the first two give, on whatever `renderer` holds,
+// then lets the renderer go. The frames show the soup and its next generation in turn, so each
+// one paints and uploads what a generation changes.
 void mesureImages(benchmark::State& state) {
     width = static_cast<std::int32_t>(state.range(0));
     height = static_cast<std::int32_t>(state.range(1));
-    Grille grille;
-    std::int32_t** monde = mondeAleatoire(grille, static_cast<std::int32_t>(state.range(2)));
-    for (auto _ : state)
-        afficherEcran(monde);
+    Grille soupe, suivante;
+    std::int32_t** mondes[] = {mondeAleatoire(soupe, static_cast<std::int32_t>(state.range(2))),
+                               mondeAleatoire(suivante, static_cast<std::int32_t>(state.range(2)))};
+    reglesEvolutions(mondes[1]);
+    int image = 0;
+    for (auto _ : state) {
+        std::int32_t** monde = mondes[image++ % 2];
+        prevoisImage(monde, true);
+        montreImagePrevue(monde);
+    }
     libereTextureTuiles();
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
 }
 
-// Arguments: window width, window height, world side. Every frame paints every tile again, as
-// after a generation.
-void BM_afficherEcran(benchmark::State& state) {
+// Arguments: window width, window height, world side.
+void BM_montreImagePrevue(benchmark::State& state) {
     SDL_Surface* ecran = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.range(0)),
                                                         static_cast<int>(state.range(1)), 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
@@ -156,7 +163,7 @@ void BM_afficherEcran(benchmark::State& state) {
     mesureImages(state);
     SDL_FreeSurface(ecran);
 }
-BENCHMARK(BM_afficherEcran)
+BENCHMARK(BM_montreImagePrevue)
     ->ArgNames({"w", "h", "N"})
     ->Args({600, 700, 20})
     ->Args({600, 700, 200})
@@ -170,7 +177,7 @@ BENCHMARK(BM_afficherEcran)
 // display: run it on an X display, with SDL's default renderer or with
 // SDL_RENDER_DRIVER=software and SDL_FRAMEBUFFER_ACCELERATION=0 for SDL's software path. The
 // label names the renderer. Rendering threads count, so the time is wall-clock time.
-void BM_afficherEcranFenetre(benchmark::State& state) {
+void BM_montreImagePrevueFenetre(benchmark::State& state) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
         SDL_strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0) {
         state.SkipWithError("needs an X display");
@@ -193,7 +200,7 @@ void BM_afficherEcranFenetre(benchmark::State& state) {
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_afficherEcranFenetre)
+BENCHMARK(BM_montreImagePrevueFenetre)
     ->ArgNames({"w", "h", "N"})
     ->Args({600, 700, 200})
     ->Args({3840, 2160, 20})

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""bounded-life in a real window: whole frames drawn and presented (the window frame benchmark),
+"""bounded-life in a real window: whole frames drawn and presented (the window frame benchmark)
+beside the least such a frame can cost (bench/frame_floor, in the same run),
 how long a key waits to be handled after a burst of pointer motion and after a held right
 arrow, and how much processor time pointer motion costs.
 
@@ -12,20 +13,30 @@ does as it handles the key, so the time runs from just before the press is sent 
 the line arrives here. Processor time is the program's own, all its threads (llvmpipe's
 included), from /proc/PID/stat.
 
-Usage: bench/bounded_life_window.py BUILD_DIR [RUNS]
+The frame at 3840 x 2160 with N = 720 is set against two floors measured on the same display
+just before and after it: clearing and presenting the window, and uploading a 720 x 720 texture
+drawn stretched over the grid, then presenting (the least a frame showing every cell can do).
+The ratio to the second is the figure to watch; a BASELINE build (an earlier version of the
+program, say) is measured the same way for a before and after.
+
+Usage: bench/bounded_life_window.py BUILD_DIR [RUNS [BASELINE_BUILD_DIR]]
 """
+import json
 import ctypes
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 BUILD = os.path.abspath(sys.argv[1])
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+BASELINE = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
+FLOOR = os.path.join(BUILD, "bench", "frame_floor")
+FLOOR_FRAMES = 60
 PROGRAM = os.path.join(BUILD, "bounded-life", "bounded-life")
-BENCHMARK = os.path.join(BUILD, "bench", "bounded_life_bench")
 TIMEOUT = 60.0  # seconds; every wait below is bounded by it
 PRIVATE_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "private_display.sh")
 
@@ -206,17 +217,54 @@ def percent(share):
     return f"{share * 100:.1f} %"
 
 
+def floor(display, env, *args):
+    """Median milliseconds of a frame_floor mode."""
+    out = subprocess.run([FLOOR, *map(str, args)], env=dict(os.environ, DISPLAY=display.name, **env),
+                         check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout
+    return float(out.split()[-2])
+
+
+def window_frames(display, env, build):
+    """The window frame benchmark of `build`; the median wall time of its 3840 x 2160, N = 720
+    frame in milliseconds."""
+    with tempfile.NamedTemporaryFile("w+", suffix=".json") as out:
+        subprocess.run([os.path.join(build, "bench", "bounded_life_bench"),
+                        "--benchmark_filter=BM_(afficherEcran|montreImagePrevue)Fenetre",
+                        f"--benchmark_repetitions={RUNS}", "--benchmark_report_aggregates_only=true",
+                        f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
+                       env=dict(os.environ, DISPLAY=display.name, **env), timeout=TIMEOUT * 10,
+                       check=True)
+        out.seek(0)
+        for b in json.load(out)["benchmarks"]:
+            if "w:3840/h:2160/N:720" in b["name"] and b.get("aggregate_name") == "median":
+                return b["real_time"]
+    raise SystemExit("no 3840 x 2160, N = 720 frame in the benchmark's output")
+
+
+def frames_against_floors(display, env):
+    builds = [("after", BUILD)] + ([("before", BASELINE)] if BASELINE else [])
+    for name, build in builds:
+        clear = [floor(display, env, "clear", 3840, 2160, FLOOR_FRAMES)]
+        stretch = [floor(display, env, "stretch", 3840, 2160, 720, FLOOR_FRAMES)]
+        frame = window_frames(display, env, build)
+        clear.append(floor(display, env, "clear", 3840, 2160, FLOOR_FRAMES))
+        stretch.append(floor(display, env, "stretch", 3840, 2160, 720, FLOOR_FRAMES))
+        c, s = statistics.mean(clear), statistics.mean(stretch)
+        print(f"  {name}: 3840 x 2160, N 720 frame {frame:.1f} ms; floors (before and after it): "
+              f"clear + present {clear[0]:.1f}, {clear[1]:.1f} ms, stretched 720 x 720 texture "
+              f"{stretch[0]:.1f}, {stretch[1]:.1f} ms; frame / stretched floor {frame / s:.2f}x, "
+              f"frame / clear floor {frame / c:.2f}x", flush=True)
+
+
 def main():
-    print(f"cores: {os.cpu_count()}, program: {PROGRAM}")
+    with open("/proc/loadavg") as f:
+        load = " ".join(f.read().split()[:3])
+    print(f"cores: {os.cpu_count()}, load: {load}, program: {PROGRAM}")
     display = Display(3840, 2160)
     try:
         for path, env in PATHS.items():
             print(f"{path}:", flush=True)
-            subprocess.run([BENCHMARK, "--benchmark_filter=BM_afficherEcranFenetre",
-                            f"--benchmark_repetitions={RUNS}",
-                            "--benchmark_report_aggregates_only=true"],
-                           env=dict(os.environ, DISPLAY=display.name, **env),
-                           timeout=TIMEOUT * 10)
+            frames_against_floors(display, env)
             program = Program(display, 720, 3840, 2160, env)
             motion = [after_motion(program, 3840, 2160) for _ in range(RUNS)]
             print(f"  3840 x 2160, N 720: key after 100 pointer moves: {median(motion, ms)}")

@@ -5,14 +5,19 @@
 # pixels at MAPSIZE 2160 on the 3840 x 2160 screen (bench/key_latency, which presses the key
 # through XTest and polls the screen), each with SDL's default renderer (Mesa's llvmpipe under
 # Xvfb) and on SDL's software path (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0).
+# On the 3840 x 2160 screen the same client times the floor of that latency on the same
+# display, just before and just after the program: bench/frame_floor, a minimal SDL program
+# with torus-life's window and renderer that clears its window in another colour and presents
+# at each press; the program's median is given as a ratio to the mean of the two.
 # Usage: bench/torus_idle_latency.sh BUILD_DIR [TORUS_LIFE_BINARY]
 # The second argument measures another build of the program (an earlier one, say) with this
 # build's latency client. SCREENS, LATENCY_RUNS and LATENCY_PRESSES change what is measured
 # (by default both screens, 3 runs of 30 presses).
 set -euo pipefail
 build=$(cd "$1" && pwd)
-program=${2:-$build/torus-life/torus-life}
+program=$(realpath "${2:-$build/torus-life/torus-life}")
 client=$build/bench/key_latency
+floor=$build/bench/frame_floor
 runs=${LATENCY_RUNS:-3}
 presses=${LATENCY_PRESSES:-30}
 work=$(mktemp -d)
@@ -46,13 +51,44 @@ idle_share() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "none"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# Median milliseconds from a press to the changed pixel at ($1, $2) over every run, printed
+# with the run medians; the client's lines are left in $work/latency.all.
+press_latency() {
+  local all=()
+  rm -f "$work"/latency.*
+  for run in $(seq "$runs"); do
+    "$client" "$1" "$2" "$presses" >"$work/latency.$run"
+    all+=("$(median <"$work/latency.$run")")
+    cat "$work/latency.$run" >>"$work/latency.all"
+  done
+  echo "$(median <"$work/latency.all") ms (run medians ${all[*]} ms;" \
+    "$(grep -c lost "$work/latency.all" || true) lost of $((runs * presses)))"
+}
+
+# The floor of the latency on the display started last, with the arguments given to env; adds
+# its median to floors.
+floor_latency() {
+  local pid
+  env "$@" "$floor" keys >"$work/floor.out" 2>&1 &
+  pid=$!
+  window_of "$pid" >/dev/null
+  local result
+  result=$(press_latency "$((w / 2))" "$((h / 2))")
+  floors+=("${result%% *}")
+  echo "    clear and present at a key press (frame_floor): median $result"
+  xdotool key x
+  wait "$pid" || true
+}
+
 # One session on a screen of $1 (WxH), with the rest of the arguments given to env.
 session() {
-  local size=$1 w h pid
+  local size=$1 pid
   shift
   w=${size%x*}
   h=${size#*x}
   start_display "$size"
+  floors=()
+  if [ "$h" -ge 2160 ]; then floor_latency "$@"; fi
   (cd "$work" && exec env "$@" "$program" >"$work/out" 2>&1) &
   pid=$!
   window_of "$pid" >/dev/null
@@ -74,19 +110,17 @@ session() {
   done
   echo "    game, MAPSIZE $n, idle: $(idle_share "$pid")"
   if [ "$n" -eq 2160 ]; then
-    local x=$((left + cell * col + cell / 2)) y=$((cell * (row - 1) + cell / 2)) all=()
-    for run in $(seq "$runs"); do
-      "$client" "$x" "$y" "$presses" >"$work/latency.$run"
-      all+=("$(median <"$work/latency.$run")")
-      cat "$work/latency.$run" >>"$work/latency.all"
-    done
-    echo "    right arrow to pixels, MAPSIZE $n: median $(median <"$work/latency.all") ms" \
-      "(run medians ${all[*]} ms; $(grep -c lost "$work/latency.all" || true) lost of" \
-      "$((runs * presses)))"
-    rm -f "$work"/latency.*
+    local result
+    result=$(press_latency "$((left + cell * col + cell / 2))" "$((cell * (row - 1) + cell / 2))")
+    echo "    right arrow to pixels, MAPSIZE $n: median $result (load $(cut -d' ' -f1 /proc/loadavg))"
   fi
   xdotool key x
   wait "$pid" || true
+  if [ "$n" -eq 2160 ]; then
+    floor_latency "$@"
+    echo "    against the floors' mean: $(awk -v p="${result%% *}" -v a="${floors[0]}" \
+      -v b="${floors[1]}" 'BEGIN { printf "%.2fx", 2 * p / (a + b) }')"
+  fi
   stop_display
 }
 

@@ -6,7 +6,6 @@
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -19,17 +18,9 @@ void effaceEcran() {
     SDL_RenderClear(renderer);
 }
 
-// The tiles are gathered by colour and filled with one call per colour. SDL's software
-// renderer fills any row of 64 bytes or more with non-temporal stores, which are slow on
-// rectangles as small as tiles, so each tile goes in strips narrow enough to stay under that.
-// The lists keep their memory from one frame to the next.
-static constexpr int largeurBande = 15;
+// The tiles are gathered by colour and filled with one call per colour. The lists keep their
+// memory from one frame to the next.
 static std::vector<SDL_Rect> tuilesMortes, tuilesVivantes;
-
-static void ajouteTuile(std::vector<SDL_Rect>& tuiles, SDL_Rect tuile) {
-    for (int x = 0; x < tuile.w; x += largeurBande)
-        tuiles.push_back({tuile.x + x, tuile.y, std::min(largeurBande, tuile.w - x), tuile.h});
-}
 
 static void rempliTuiles(const std::vector<SDL_Rect>& tuiles, const SDL_Color& couleur) {
     if (tuiles.empty())
@@ -54,7 +45,7 @@ void dessineTuilesUneParUne(std::int32_t** monde) {
             else if (monde[x][y] == 1)
                 tuiles = &tuilesVivantes;
             if (tuiles != nullptr)
-                ajouteTuile(*tuiles, {x * largeur, y * hauteur, largeur - 2, hauteur - 2});
+                tuiles->push_back({x * largeur, y * hauteur, largeur - 2, hauteur - 2});
         }
     }
     rempliTuiles(tuilesMortes, couleurMorte);

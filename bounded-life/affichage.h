@@ -16,10 +16,12 @@ inline constexpr SDL_Color couleurMorte = {255, 255, 255, 0};
 inline constexpr SDL_Color couleurVivante = {0, 0, 0, 0};
 
 // Draws the ground and every cell's tile; a cell that is neither dead nor live is reported on
-// standard output and takes the colour of the tile drawn before it.
+// standard output and takes the colour of the tile drawn before it. The event loop does not
+// call it: it draws through prevoisImage and montreImagePrevue.
 void afficheMonde(std::int32_t** monde);
 
-// Draws one whole frame and shows it.
+// Draws one whole frame and shows it. The event loop does not call it either, for the same
+// reason.
 void afficherEcran(std::int32_t** monde);
 
 // The redraw the event loop owes after each event: what afficherEcran would write is written

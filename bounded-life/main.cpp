@@ -8,6 +8,7 @@
 #include "flux_standard.h"
 #include "ligne_de_commande.h"
 #include "monde.h"
+#include "texture_tuiles.h"
 
 #include <SDL.h>
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         abandonneTraceEnEchec();
         SDL_Delay(10);
     }
+    libereTextureTuiles();
     destroySDL2();
     return 0;
 }

@@ -39,7 +39,8 @@ int quelleTaillePourLesCases(int divise, int diviseur);
 void initMonde(std::int32_t** monde);
 
 // Sum of the values of the in-bounds neighbours of (cel_x, cel_y). Cells may hold any 32-bit
-// value, so the sum is 64 bits wide and cannot overflow.
+// value, so the sum is 64 bits wide and cannot overflow. reglesEvolutions does not call it: the
+// generation adds the neighbours of many cells at once.
 std::int64_t nombreVoisinsVivants(std::int32_t** monde, int cel_x, int cel_y);
 
 void reglesEvolutions(std::int32_t** monde);

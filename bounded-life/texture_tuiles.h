@@ -1,10 +1,13 @@
 // The tiles painted by the processor into one streaming texture, then put on the screen in one
 // call: SDL's software renderer gets the whole window, ground and grid lines included; other
-// renderers get one row of pixels per row of cells, stretched down the tiles' height. A
-// renderer that draws each filled rectangle on its own (Mesa's llvmpipe OpenGL draws two
-// triangles for each) spends a tenth of a second or more on the half million tiles of a 720
-// world at 3840 x 2160. The texture belongs to `renderer`; it is made on first use and again
-// when the window's size, the world's side or the renderer changes.
+// renderers get one texel per cell across and one per pixel down, stretched across the grid,
+// with the upright grid lines laid over it from one row of pixels made once per window size. Only
+// the rows of cells whose colours changed since the texture was last painted are painted and
+// uploaded again, so a frame after a generation that changed a few rows costs little more than
+// putting the texture on the screen. A renderer that draws each filled rectangle on its own (Mesa's
+// llvmpipe OpenGL draws two triangles for each) spends a tenth of a second or more on the half
+// million tiles of a 720 world at 3840 x 2160. The textures belong to `renderer`; they are made on
+// first use and again when the window's size, the world's side or the renderer changes.
 #pragma once
 
 #include "valeurs_inconnues.h"
@@ -17,5 +20,6 @@
 // tile drawn before them. False, drawing nothing, when the renderer gives no texture.
 bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconnues);
 
-// Frees the texture. Whoever destroys the renderer while the program goes on calls it first.
+// Frees the textures, which go with the renderer that made them: whoever destroys the renderer
+// calls it first, so that a renderer made later at the same address gets textures of its own.
 void libereTextureTuiles();

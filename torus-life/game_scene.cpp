@@ -2,7 +2,10 @@
 // the white fill and the stretched background drawn straight into it, with the live cells
 // painted over them in black. A frame then costs one unscaled copy however many cells live.
 // The cells are repainted only when the map (mapVersion) or its place on the screen has
-// changed, over the background under the grid, which is kept apart, a strip of rows at a time.
+// changed, over the background under the grid, which is kept apart, a strip of rows at a time;
+// after a change to the map only the rows whose cells changed, which the scene tells by keeping
+// the cells it shows one bit each (a generation of a soup changes nearly every row, a toggle or
+// a blinker's step two or three).
 #include "game_scene.h"
 
 #include "assets.h"
@@ -11,8 +14,10 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +33,10 @@ struct Scene {
     std::vector<size_t> backgroundRow;
     std::vector<uint32_t> liveMask;
     std::vector<uint32_t> strip; // a few rows of the grid, on their way to the texture
+    // The live cells of each map row as the texture shows them, rowWords words a row, and one
+    // row of the map packed the same way to compare with.
+    std::vector<uint64_t> shownRows;
+    std::vector<uint64_t> packedRow;
     // The columns are painted in too when they stand clear of the grid, as they do on any
     // screen wider than the grid by two columns; else each frame draws them over the cells.
     bool withColumns = false;
@@ -102,31 +111,96 @@ static void maskCellRow(const int32_t* cells, int32_t n, const MapGeometry& g, u
         std::fill_n(mask + j * g.cell, g.cell, cells[j] == 1 ? ~0u : 0u);
 }
 
-// Paints every cell over the background under the grid. Called with mapMutex held.
-static bool paintSceneCells(int32_t n, const MapGeometry& g) {
+// Paints the cells of map rows [first, last) over the background under the grid, at most
+// a strip's height of them. Called with mapMutex held.
+static bool paintCellRows(int32_t first, int32_t last, const MapGeometry& g) {
+    const auto side = static_cast<size_t>(g.side);
+    const auto n = static_cast<int32_t>(map.size());
+    const uint32_t* mask = scene.liveMask.data();
+    uint32_t* out = scene.strip.data();
+    for (int32_t i = first; i < last; ++i) {
+        maskCellRow(map[static_cast<size_t>(i)], n, g, scene.liveMask.data());
+        for (int y = i * g.cell; y < (i + 1) * g.cell; ++y, out += side) {
+            const uint32_t* under =
+                scene.gridBackground.data() + scene.backgroundRow[static_cast<size_t>(y)];
+            for (size_t x = 0; x < side; ++x)
+                out[x] = (under[x] & ~mask[x]) | (liveArgb & mask[x]);
+        }
+    }
+    const SDL_Rect rows{g.left, first * g.cell, g.side, (last - first) * g.cell};
+    return SDL_UpdateTexture(scene.texture, &rows, scene.strip.data(),
+                             static_cast<int>(side * sizeof(uint32_t))) == 0;
+}
+
+static size_t rowWords(int32_t n) {
+    return (static_cast<size_t>(n) + 63) / 64;
+}
+
+// One row of cells, one bit each: set where the cell is live. The cells are first narrowed to
+// one byte each, which the compiler does many at a time, then each eight bytes of 0 or 1 are
+// gathered into eight bits by one multiplication (no two bits meet, so nothing carries). The
+// order of the bits within a word is the multiplication's, the same for every row.
+static void packRow(const int32_t* cells, int32_t n, uint64_t* bits) {
+    std::array<uint8_t, 64> live{};
+    for (int32_t first = 0; first < n; first += 64, ++bits) {
+        const int32_t count = std::min(64, n - first);
+        for (int32_t j = 0; j < count; ++j)
+            live[static_cast<size_t>(j)] = cells[first + j] == 1;
+        std::fill(live.begin() + count, live.end(), uint8_t{0});
+        uint64_t word = 0;
+        for (size_t byte = 0; byte < live.size(); byte += 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, live.data() + byte, sizeof eight);
+            word |= (eight * 0x0102040810204080u) >> 56 << byte;
+        }
+        *bits = word;
+    }
+}
+
+// Whether map row `i` differs from what the scene shows of it; the scene then takes it as shown.
+static bool rowChanged(int32_t i, int32_t n) {
+    const size_t words = rowWords(n);
+    packRow(map[static_cast<size_t>(i)], n, scene.packedRow.data());
+    uint64_t* shown = scene.shownRows.data() + static_cast<size_t>(i) * words;
+    if (std::equal(shown, shown + words, scene.packedRow.begin()))
+        return false;
+    std::copy(scene.packedRow.begin(), scene.packedRow.end(), shown);
+    return true;
+}
+
+// Paints the cells over the background under the grid: every row, or only the rows whose cells
+// changed since the scene last showed them, in runs of consecutive rows at most a strip high.
+// Called with mapMutex held.
+static bool paintSceneCells(int32_t n, const MapGeometry& g, bool everyRow) {
     const auto side = static_cast<size_t>(g.side);
     const int cellRows = std::max(1, stripHeight / g.cell);
     scene.liveMask.resize(side);
     scene.strip.resize(side * static_cast<size_t>(cellRows * g.cell));
-    const uint32_t* mask = scene.liveMask.data();
-    for (int32_t first = 0; first < n; first += cellRows) {
-        const int32_t last = std::min(n, first + cellRows);
-        uint32_t* out = scene.strip.data();
-        for (int32_t i = first; i < last; ++i) {
-            maskCellRow(map[static_cast<size_t>(i)], n, g, scene.liveMask.data());
-            for (int y = i * g.cell; y < (i + 1) * g.cell; ++y, out += side) {
-                const uint32_t* under =
-                    scene.gridBackground.data() + scene.backgroundRow[static_cast<size_t>(y)];
-                for (size_t x = 0; x < side; ++x)
-                    out[x] = (under[x] & ~mask[x]) | (liveArgb & mask[x]);
-            }
-        }
-        const SDL_Rect rows{g.left, first * g.cell, g.side, (last - first) * g.cell};
-        if (SDL_UpdateTexture(scene.texture, &rows, scene.strip.data(),
-                              static_cast<int>(side * sizeof(uint32_t))) != 0)
+    scene.packedRow.resize(rowWords(n));
+    if (everyRow)
+        scene.shownRows.assign(static_cast<size_t>(n) * rowWords(n), 0);
+    int32_t run = 0; // first row of the run waiting to be painted
+    for (int32_t i = 0; i < n; ++i) {
+        const bool changed = rowChanged(i, n) || everyRow;
+        if ((!changed || i - run == cellRows) && run < i && !paintCellRows(run, i, g))
             return false;
+        if (!changed)
+            run = i + 1;
+        else if (i - run == cellRows)
+            run = i;
     }
-    return true;
+    return run == n || paintCellRows(run, n, g);
+}
+
+// The window's format where it is the one other than ARGB8888 that the scene's pixels fit, so
+// that SDL's software renderer copies the scene to the window as plain memory rather than
+// converting every pixel. The pixels are written and read as ARGB8888 either way: the alpha
+// byte a window has no room for is one the scene never needs, as every pixel is opaque.
+static Uint32 sceneFormat() {
+    SDL_Window* target = SDL_RenderGetWindow(renderer);
+    if (target != nullptr && SDL_GetWindowPixelFormat(target) == SDL_PIXELFORMAT_XRGB8888)
+        return SDL_PIXELFORMAT_XRGB8888;
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 static bool makeScene(const SDL_Point& size) {
@@ -134,8 +208,8 @@ static bool makeScene(const SDL_Point& size) {
         return true;
     if (scene.texture)
         SDL_DestroyTexture(scene.texture);
-    scene.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      size.x, size.y);
+    scene.texture =
+        SDL_CreateTexture(renderer, sceneFormat(), SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     scene.size = size;
     scene.geometry = {};
     // Every pixel of the scene is opaque, so it can be copied rather than blended.
@@ -161,7 +235,7 @@ bool drawScene() {
             scene.geometry = {};
             if (moved && !paintSceneBackground(g))
                 return false;
-            if (!paintSceneCells(n, g))
+            if (!paintSceneCells(n, g, moved))
                 return false;
             scene.geometry = g;
             scene.version = mapVersion;

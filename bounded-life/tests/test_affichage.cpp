@@ -4,6 +4,7 @@
 #include "affichage.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
+#include "images_successives.h"
 #include "messages.h"
 #include "surface_de_test.h"
 #include "texture_tuiles.h"
@@ -216,6 +217,19 @@ TEST_F(Ecran, LesImagesSuiventLaFenetreRedimensionnee) {
     width = 800;
     afficherEcran(monde);
     EXPECT_EQ(compare(planeur, 160, 140), "");
+}
+
+// Each frame paints again only the rows that changed since the one before, and must still be
+// the whole picture.
+TEST_F(Ecran, ChaqueImageEstEntiereApresUnChangementPartiel) {
+    ouvre(600, 700);
+    dessineLesEtapes(600, 700, [this] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x)
+                pixels.push_back(pixel(x, y));
+        return pixels;
+    });
 }
 
 TEST(InitSDL2, OuvreLaFenetreTitreeRedimensionnableEtSignaleUnRenduManquant) {

@@ -1,11 +1,12 @@
 // Frames drawn in a real window on a private Xvfb display by the renderer SDL gives the program
-// there (Mesa's llvmpipe OpenGL, or SDL's software path when SDL_RENDER_DRIVER says so), read
-// back from the renderer and checked pixel by pixel: the texture that renderer gets must land
-// every tile and grid line where the window's own geometry puts them.
+// there (Mesa's llvmpipe OpenGL) and by SDL's software path, read back from the renderer and
+// checked pixel by pixel: the textures each renderer gets must land every tile and grid line
+// where the window's own geometry puts them.
 #include "affichage.h"
 #include "desktop.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
+#include "images_successives.h"
 #include "surface_de_test.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,38 @@
 
 namespace {
 
-class RenduFenetre : public e2e::DesktopTest {};
+// SDL's renderer: its own choice, or the one SDL_RENDER_DRIVER names.
+struct Chemin {
+    const char* nom;
+    const char* pilote;
+};
 
-TEST_F(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
-    startDisplay(3840, 2160);
-    if (IsSkipped())
+class RenduFenetre : public e2e::DesktopTest, public ::testing::WithParamInterface<Chemin> {
+  protected:
+    // Starts SDL's video on the test's display with the renderer of the path under test.
+    void demarreVideo(int largeur, int hauteur) {
+        startDisplay(largeur, hauteur);
+        if (IsSkipped())
+            return;
+        setenv("DISPLAY", displayName.c_str(), 1);
+        if (GetParam().pilote != nullptr) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam().pilote);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        fermeFenetreDeTest();
+        SDL_Quit();
+        SDL_ResetHints();
+        e2e::DesktopTest::TearDown();
+    }
+};
+
+TEST_P(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
+    demarreVideo(3840, 2160);
+    if (IsSkipped() || HasFatalFailure())
         return;
-    setenv("DISPLAY", displayName.c_str(), 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     struct Cas {
         int fenetreL, fenetreH, n;
     };
@@ -58,7 +83,36 @@ TEST_F(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
             "");
         fermeFenetreDeTest();
     }
-    SDL_Quit();
 }
+
+// Each frame uploads only the rows of cells that changed since the one before, and must still
+// be the whole picture.
+TEST_P(RenduFenetre, ChaqueImageEstEntiereApresUnEnvoiPartiel) {
+    demarreVideo(1024, 768);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    window = SDL_CreateWindow("rendu", 0, 0, 600, 700, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    SCOPED_TRACE(info.name);
+    dessineLesEtapes(600, 700, [] {
+        std::vector<std::uint32_t> lu(600 * 700);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, lu.data(), 600 * 4),
+            0)
+            << SDL_GetError();
+        for (auto& p : lu)
+            p &= 0xFFFFFF;
+        return lu;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Chemins, RenduFenetre,
+                         ::testing::Values(Chemin{"ChoixDeSDL", nullptr},
+                                           Chemin{"CheminLogiciel", "software"}),
+                         [](const auto& chemin) { return std::string(chemin.param.nom); });
 
 } // namespace

@@ -1,0 +1,151 @@
+// frame_floor: the least a frame can cost with the renderer SDL gives a window, as a yardstick
+// for the programs' own frames, measured on the same display in the same run. Three minimal
+// SDL programs in one:
+//   frame_floor clear W H FRAMES        clear a W x H window and present it, FRAMES times
+//   frame_floor stretch W H N FRAMES    upload an N x N texture, copy it stretched over the
+//                                       largest multiple of N that fits, and present
+//   frame_floor keys                    a full-screen window that clears itself in the other
+//                                       of two colours and presents at each key press, for
+//                                       bench/key_latency; any key but the arrows quits
+// The timed modes print the median time of a frame in milliseconds. The renderer is the one
+// the programs ask for (SDL's default, or its software path by SDL_RENDER_DRIVER).
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+SDL_Renderer* openRenderer(SDL_Window* window, Uint32 flags) {
+    if (window == nullptr)
+        return nullptr;
+    return SDL_CreateRenderer(window, -1, flags);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Times `frames` calls of `frame`, after one untimed call that makes whatever it makes.
+template <typename Frame> void timeFrames(SDL_Renderer* renderer, int frames, Frame frame) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    frame(0);
+    std::vector<double> ms;
+    for (int i = 1; i <= frames; ++i) {
+        const auto start = Clock::now();
+        frame(i);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        SDL_PumpEvents();
+    }
+    std::printf("%s %.3f ms\n", info.name, median(ms));
+}
+
+int clearAndPresent(SDL_Renderer* renderer, int frames) {
+    timeFrames(renderer, frames, [&](int i) {
+        SDL_SetRenderDrawColor(renderer, 0, static_cast<Uint8>(i % 2 * 255), 158, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    });
+    return 0;
+}
+
+// Every frame uploads the whole texture, with other texels than the frame before.
+int stretchedTexture(SDL_Renderer* renderer, int w, int h, int n, int frames) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, n, n);
+    if (texture == nullptr) {
+        std::fprintf(stderr, "frame_floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    std::vector<Uint32> texels(static_cast<size_t>(n) * static_cast<size_t>(n));
+    const SDL_Rect grid{0, 0, w / n * n, h / n * n};
+    timeFrames(renderer, frames, [&](int i) {
+        for (size_t t = 0; t < texels.size(); ++t)
+            texels[t] = (t + static_cast<size_t>(i)) % 3 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
+        SDL_UpdateTexture(texture, nullptr, texels.data(), n * 4);
+        SDL_SetRenderDrawColor(renderer, 0, 16, 158, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &grid);
+        SDL_RenderPresent(renderer);
+    });
+    return 0;
+}
+
+int colourAtEachKey(SDL_Renderer* renderer) {
+    bool white = true;
+    for (SDL_Event event; SDL_WaitEvent(&event);) {
+        if (event.type == SDL_QUIT)
+            return 0;
+        if (event.type == SDL_KEYDOWN) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key != SDLK_RIGHT && key != SDLK_LEFT && key != SDLK_UP && key != SDLK_DOWN)
+                return 0;
+            white = !white;
+        } else if (event.type != SDL_WINDOWEVENT) {
+            continue;
+        }
+        const Uint8 v = white ? 255 : 0;
+        SDL_SetRenderDrawColor(renderer, v, v, v, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool clear = argc == 5 && std::strcmp(argv[1], "clear") == 0;
+    const bool stretch = argc == 6 && std::strcmp(argv[1], "stretch") == 0;
+    const bool keys = argc == 2 && std::strcmp(argv[1], "keys") == 0;
+    if (!clear && !stretch && !keys) {
+        std::fputs("usage: frame_floor clear W H FRAMES | stretch W H N FRAMES | keys\n", stderr);
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "frame_floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (keys) {
+        // As torus-life asks for its window and renderer.
+        SDL_DisplayMode mode{};
+        SDL_GetCurrentDisplayMode(0, &mode);
+        window = SDL_CreateWindow(
+            "frame_floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.w, mode.h,
+            SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_INPUT_GRABBED | SDL_WINDOW_SHOWN);
+        renderer = openRenderer(window, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                            SDL_RENDERER_TARGETTEXTURE);
+    } else {
+        // As bounded-life asks for its window and renderer.
+        window = SDL_CreateWindow("frame_floor", 0, 0, std::atoi(argv[2]), std::atoi(argv[3]), 0);
+        renderer = openRenderer(window, SDL_RENDERER_ACCELERATED);
+    }
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "frame_floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    if (clear)
+        status = clearAndPresent(renderer, std::atoi(argv[4]));
+    else if (stretch)
+        status = stretchedTexture(renderer, std::atoi(argv[2]), std::atoi(argv[3]),
+                                  std::atoi(argv[4]), std::atoi(argv[5]));
+    else
+        status = colourAtEachKey(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
