@@ -158,6 +158,7 @@ bool repondAuxOptions(int argc, const char* const* argv) {
 }
 
 std::optional<LigneDeCommande> lisLigneDeCommande(int argc, const char* const* argv) {
+    oublieRefusSignales();
     if (argc > 3) {
         avertitArgumentsIgnores(argc, argv);
         return LigneDeCommande{};

@@ -207,9 +207,12 @@ TEST_F(Fichiers, UnFichierIlisibleDonneLeMemeMessageSousLesDeuxFormes) {
         CaptureStderr();
         EXPECT_FALSE(lis({c.chemin.c_str()}).has_value());
         EXPECT_EQ(GetCapturedStderr(), c.erreur);
+        // What the front end shows is this command line's refusal alone, not the earlier ones.
+        EXPECT_EQ(refusSignales(), c.erreur);
         CaptureStderr();
         const auto commande = lis({"30", c.chemin.c_str()});
         EXPECT_EQ(GetCapturedStderr(), c.erreur);
+        EXPECT_EQ(refusSignales(), c.erreur);
         ASSERT_TRUE(commande.has_value());
         EXPECT_EQ(commande->tailleMonde, 20);
         EXPECT_EQ(commande->niveau, nullptr);
