@@ -31,7 +31,7 @@ std::optional<std::int32_t> lisTaille(const char* argument) {
 // The file named on the command line, read once, and what kind of file its content makes it.
 struct FichierNomme {
     std::string contenu;
-    GenreFichier genre;
+    bool niveau;
 };
 
 std::optional<FichierNomme> lisFichierNomme(const char* chemin) {
@@ -40,8 +40,8 @@ std::optional<FichierNomme> lisFichierNomme(const char* chemin) {
         signaleRefus(lecture.erreur);
         return std::nullopt;
     }
-    const GenreFichier genre = genreFichier(*lecture.contenu);
-    return FichierNomme{std::move(*lecture.contenu), genre};
+    const bool niveau = estFichierNiveau(*lecture.contenu);
+    return FichierNomme{std::move(*lecture.contenu), niveau};
 }
 
 // Patterns are read up to the largest world; whether one fits the world in use is decided
@@ -100,7 +100,7 @@ std::optional<LigneDeCommande> fichierSeul(const char* chemin) {
     std::optional<FichierNomme> fichier = lisFichierNomme(chemin);
     if (!fichier)
         return std::nullopt;
-    if (fichier->genre == GenreFichier::Niveau)
+    if (fichier->niveau)
         return niveauSeul(std::move(fichier->contenu), chemin);
     return motifSeul(fichier->contenu, chemin);
 }
@@ -111,7 +111,7 @@ LigneDeCommande tailleEtFichier(std::int32_t taille, const char* chemin) {
     std::optional<FichierNomme> fichier = lisFichierNomme(chemin);
     if (!fichier)
         return {};
-    if (fichier->genre != GenreFichier::Niveau) {
+    if (!fichier->niveau) {
         LigneDeCommande commande = mondeDeCote(taille);
         commande.motif = lisMotifDuTexte(fichier->contenu, chemin);
         return commande;

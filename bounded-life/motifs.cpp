@@ -2,12 +2,14 @@
 // the centre of the world, and writes the line that says what was loaded.
 #include "motifs.h"
 
-#include "fichier.h"
 #include "formate.h"
 #include "lecture_motif.h"
 #include "lecture_texte.h"
 #include "messages.h"
 #include "monde.h"
+#include "motif_life.h"
+#include "motif_rle.h"
+#include "motif_texte_brut.h"
 #include "niveau.h"
 
 #include <algorithm>
@@ -30,20 +32,6 @@ bool commenceParEnTeteRLE(std::string_view texte) {
         commentaire = commentaire || !ligne.empty();
     }
     return commentaire;
-}
-
-// The format that the first lines announce, once a level file has been told apart.
-FormatMotif formatAnnonce(std::string_view texte) {
-    std::string_view reste = texte, premiere;
-    std::int32_t numero = 0;
-    premiereLignePleine(reste, numero, premiere);
-    if (premiere == enTeteLife105) {
-        return FormatMotif::Life105;
-    }
-    if (premiere == enTeteLife106) {
-        return FormatMotif::Life106;
-    }
-    return commenceParEnTeteRLE(texte) ? FormatMotif::RLE : FormatMotif::TexteBrut;
 }
 
 const char* nomDuFormat(FormatMotif format) {
@@ -78,23 +66,23 @@ std::string precisionSurface(const Surface& surface) {
 
 } // namespace
 
-GenreFichier genreFichier(std::string_view contenu) {
+bool estFichierNiveau(std::string_view contenu) {
     std::string_view reste = contenu;
     const std::string_view jeton = prendJeton(reste);
-    if (jeton.empty() || estEcritCommeEntier(jeton)) {
-        return GenreFichier::Niveau;
+    return jeton.empty() || estEcritCommeEntier(jeton);
+}
+
+FormatMotif formatAnnonce(std::string_view texte) {
+    std::string_view reste = texte, premiere;
+    std::int32_t numero = 0;
+    premiereLignePleine(reste, numero, premiere);
+    if (premiere == enTeteLife105) {
+        return FormatMotif::Life105;
     }
-    switch (formatAnnonce(contenu)) {
-    case FormatMotif::RLE:
-        return GenreFichier::MotifRLE;
-    case FormatMotif::Life105:
-        return GenreFichier::MotifLife105;
-    case FormatMotif::Life106:
-        return GenreFichier::MotifLife106;
-    case FormatMotif::TexteBrut:
-        break;
+    if (premiere == enTeteLife106) {
+        return FormatMotif::Life106;
     }
-    return GenreFichier::MotifTexteBrut;
+    return commenceParEnTeteRLE(texte) ? FormatMotif::RLE : FormatMotif::TexteBrut;
 }
 
 LectureMotif lisMotif(std::string_view texte, std::int32_t tailleMax) {
@@ -118,14 +106,6 @@ LectureMotif lisMotifDuFichier(std::string_view contenu, const char* chemin,
         lecture.erreur = formate(msgMotifRefuse, chemin, lecture.erreur.c_str());
     }
     return lecture;
-}
-
-LectureMotif chargeMotif(const char* chemin, std::int32_t tailleMax) {
-    LectureFichier fichier = lisFichierEntier(chemin);
-    if (!fichier.contenu) {
-        return refus(std::move(fichier.erreur));
-    }
-    return lisMotifDuFichier(*fichier.contenu, chemin, tailleMax);
 }
 
 std::string placeMotif(std::int32_t** monde, std::int32_t taille, const Motif& motif) {

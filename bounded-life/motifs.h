@@ -4,33 +4,28 @@
 #pragma once
 
 #include "motif.h"
-#include "motif_life.h"
-#include "motif_rle.h"
-#include "motif_texte_brut.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// What a file holds, judged by its content alone.
-enum class GenreFichier { Niveau, MotifRLE, MotifTexteBrut, MotifLife105, MotifLife106 };
-
 // A level file starts with an integer (optional sign, then digits), and so does an empty one,
-// which the level loader already handles; a Life 1.05 or 1.06 pattern's first line is
-// `#Life 1.05` or `#Life 1.06`; an RLE pattern's first line after its `#` comments starts with
-// `x`; anything else is read as plain text.
-GenreFichier genreFichier(std::string_view contenu);
+// which the level loader already handles; anything else is a pattern.
+bool estFichierNiveau(std::string_view contenu);
 
-// The parser of the format that the text's first lines announce, as genreFichier judges it.
+// The format of a pattern, as its first lines announce it: a Life 1.05 or 1.06 pattern's first
+// line is `#Life 1.05` or `#Life 1.06`; an RLE pattern's first line after its `#` comments
+// starts with `x`, and a file of `#` comments alone is taken for an RLE pattern without its
+// header; anything else is read as plain text.
+FormatMotif formatAnnonce(std::string_view texte);
+
+// The parser of the format that the text's first lines announce.
 LectureMotif lisMotif(std::string_view texte, std::int32_t tailleMax);
 
 // Parses the text of the pattern file `chemin`, already in memory. `erreur` is then a whole line
 // for standard error, line feed included, naming the file.
 LectureMotif lisMotifDuFichier(std::string_view contenu, const char* chemin,
                                std::int32_t tailleMax);
-// Reads the pattern file `chemin` whole, then parses it as lisMotifDuFichier does; a file that
-// cannot be read gets the same line as any file named on the command line.
-LectureMotif chargeMotif(const char* chemin, std::int32_t tailleMax);
 
 // Clears the world of side `taille` (`monde[x][y]`), then writes the pattern's live cells as 1
 // with its top-left corner at ((taille - largeur) / 2, (taille - hauteur) / 2). A pattern

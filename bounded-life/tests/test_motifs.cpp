@@ -8,6 +8,9 @@
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
+#include "motif_life.h"
+#include "motif_rle.h"
+#include "motif_texte_brut.h"
 #include "motifs.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -347,34 +351,39 @@ TEST(LectureMotifs, AccepteUnMotifDeLaTailleLimite) {
     EXPECT_EQ(lecture.motif->vivantes.size(), 16u);
 }
 
+// The kind of a file as the command line judges it: a level, or a pattern of some format.
 TEST(GenreDeFichier, SeDecideSurLeContenu) {
+    constexpr std::optional<FormatMotif> niveau = std::nullopt;
     const struct {
         const char* contenu;
-        GenreFichier genre;
+        std::optional<FormatMotif> format;
     } cas[] = {
-        {"3\n0 1 0\n0 1 0\n0 1 0\n", GenreFichier::Niveau},
-        {"  \n\t-1 4", GenreFichier::Niveau},
-        {"+4", GenreFichier::Niveau},
-        {"", GenreFichier::Niveau},
-        {" \n \n", GenreFichier::Niveau},
-        {"x = 3, y = 3\nbo$2bo$3o!", GenreFichier::MotifRLE},
-        {"#N Glider\n\n   x=3,y=3\n", GenreFichier::MotifRLE},
-        {"#C comments and nothing else\n", GenreFichier::MotifRLE},
-        {"!Name: Glider\n.O.\n", GenreFichier::MotifTexteBrut},
-        {".O.\n..O\nOOO\n", GenreFichier::MotifTexteBrut},
-        {"3abc\n", GenreFichier::MotifTexteBrut},
-        {"-\n", GenreFichier::MotifTexteBrut},
-        {"#C\n3 o\n", GenreFichier::MotifTexteBrut},
-        {"#CXRLE Pos=0,0\nx = 0, y = 0\n!", GenreFichier::MotifRLE},
-        {"#Life 1.05\n#D Glider\n#P -1 -1\n.*.\n", GenreFichier::MotifLife105},
-        {"\n  #Life 1.06  \r\n0 -1\n", GenreFichier::MotifLife106},
-        {"#Life 1.06\n", GenreFichier::MotifLife106},
-        {"12 #Life 1.06\n", GenreFichier::Niveau},
-        {"#D\n#Life 1.05\n*\n", GenreFichier::MotifTexteBrut},
+        {"3\n0 1 0\n0 1 0\n0 1 0\n", niveau},
+        {"  \n\t-1 4", niveau},
+        {"+4", niveau},
+        {"", niveau},
+        {" \n \n", niveau},
+        {"x = 3, y = 3\nbo$2bo$3o!", FormatMotif::RLE},
+        {"#N Glider\n\n   x=3,y=3\n", FormatMotif::RLE},
+        {"#C comments and nothing else\n", FormatMotif::RLE},
+        {"!Name: Glider\n.O.\n", FormatMotif::TexteBrut},
+        {".O.\n..O\nOOO\n", FormatMotif::TexteBrut},
+        {"3abc\n", FormatMotif::TexteBrut},
+        {"-\n", FormatMotif::TexteBrut},
+        {"#C\n3 o\n", FormatMotif::TexteBrut},
+        {"#CXRLE Pos=0,0\nx = 0, y = 0\n!", FormatMotif::RLE},
+        {"#Life 1.05\n#D Glider\n#P -1 -1\n.*.\n", FormatMotif::Life105},
+        {"\n  #Life 1.06  \r\n0 -1\n", FormatMotif::Life106},
+        {"#Life 1.06\n", FormatMotif::Life106},
+        {"12 #Life 1.06\n", niveau},
+        {"#D\n#Life 1.05\n*\n", FormatMotif::TexteBrut},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.contenu);
-        EXPECT_EQ(genreFichier(c.contenu), c.genre);
+        EXPECT_EQ(estFichierNiveau(c.contenu), !c.format.has_value());
+        if (c.format) {
+            EXPECT_EQ(formatAnnonce(c.contenu), *c.format);
+        }
     }
 }
 
@@ -429,6 +438,19 @@ TEST(Surfaces, LaRegleDitLePlanOuLeToreEtLeMondeQuiSuit) {
     }
 }
 
+// The pattern file `chemin` read as `bounded-life FILE` reads it: the pattern, or the line that
+// the command line wrote on standard error.
+LectureMotif motifDuFichier(const std::string& chemin) {
+    const char* argv[] = {"bounded-life", chemin.c_str()};
+    testing::internal::CaptureStderr();
+    std::optional<LigneDeCommande> commande = lisLigneDeCommande(2, argv);
+    std::string erreur = testing::internal::GetCapturedStderr();
+    if (!commande || !commande->motif)
+        return {std::nullopt, std::move(erreur)};
+    EXPECT_EQ(erreur, "");
+    return {std::move(commande->motif), {}};
+}
+
 struct Exemple {
     const char* nom;
     std::int32_t largeur;
@@ -445,10 +467,9 @@ const Exemple exemples[] = {
 TEST(Exemples, ChaqueFormatDonneLeMemeMotif) {
     for (const Exemple& exemple : exemples) {
         SCOPED_TRACE(exemple.nom);
-        const LectureMotif rle =
-            chargeMotif(cheminExemple(std::string(exemple.nom) + ".rle").c_str(), 4096);
+        const LectureMotif rle = motifDuFichier(cheminExemple(std::string(exemple.nom) + ".rle"));
         const LectureMotif texte =
-            chargeMotif(cheminExemple(std::string(exemple.nom) + ".cells").c_str(), 4096);
+            motifDuFichier(cheminExemple(std::string(exemple.nom) + ".cells"));
         ASSERT_TRUE(rle.motif) << rle.erreur;
         ASSERT_TRUE(texte.motif) << texte.erreur;
         EXPECT_EQ(rle.motif->format, FormatMotif::RLE);
@@ -461,23 +482,25 @@ TEST(Exemples, ChaqueFormatDonneLeMemeMotif) {
 }
 
 // The kind of an example file, judged on its content as the command line judges it.
-GenreFichier genreDeLExemple(const std::string& nom) {
+std::optional<FormatMotif> formatDeLExemple(const std::string& nom) {
     const LectureFichier lecture = lisFichierEntier(cheminExemple(nom).c_str());
     EXPECT_TRUE(lecture.contenu) << lecture.erreur;
-    return genreFichier(lecture.contenu.value_or(""));
+    const std::string contenu = lecture.contenu.value_or("");
+    if (estFichierNiveau(contenu))
+        return std::nullopt;
+    return formatAnnonce(contenu);
 }
 
 TEST(Exemples, SontReconnusCommeMotifs) {
     for (const Exemple& exemple : exemples) {
         SCOPED_TRACE(exemple.nom);
-        EXPECT_EQ(genreDeLExemple(std::string(exemple.nom) + ".rle"), GenreFichier::MotifRLE);
-        EXPECT_EQ(genreDeLExemple(std::string(exemple.nom) + ".cells"),
-                  GenreFichier::MotifTexteBrut);
+        EXPECT_EQ(formatDeLExemple(std::string(exemple.nom) + ".rle"), FormatMotif::RLE);
+        EXPECT_EQ(formatDeLExemple(std::string(exemple.nom) + ".cells"), FormatMotif::TexteBrut);
     }
-    EXPECT_EQ(genreDeLExemple("gosper-gun-1.05.lif"), GenreFichier::MotifLife105);
-    EXPECT_EQ(genreDeLExemple("acorn-1.06.lif"), GenreFichier::MotifLife106);
-    EXPECT_EQ(genreDeLExemple("glider-walled-40.rle"), GenreFichier::MotifRLE);
-    EXPECT_EQ(genreDeLExemple("lwss-torus-72x48.rle"), GenreFichier::MotifRLE);
+    EXPECT_EQ(formatDeLExemple("gosper-gun-1.05.lif"), FormatMotif::Life105);
+    EXPECT_EQ(formatDeLExemple("acorn-1.06.lif"), FormatMotif::Life106);
+    EXPECT_EQ(formatDeLExemple("glider-walled-40.rle"), FormatMotif::RLE);
+    EXPECT_EQ(formatDeLExemple("lwss-torus-72x48.rle"), FormatMotif::RLE);
 }
 
 // Every example's loaded line, its three figures counted on the pattern's known shape: the gun
@@ -512,7 +535,7 @@ TEST(Exemples, LaLigneDeChargementDonneLesChiffresDuMotif) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier);
         const std::string chemin = cheminExemple(c.fichier);
-        const LectureMotif lecture = chargeMotif(chemin.c_str(), 4096);
+        const LectureMotif lecture = motifDuFichier(chemin);
         ASSERT_TRUE(lecture.motif) << lecture.erreur;
         EXPECT_EQ(messageMotifCharge(*lecture.motif), c.ligne);
     }
@@ -531,16 +554,14 @@ TEST(Exemples, LesFichiersLifeDonnentLesMemesMotifsQueLeRLE) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.life);
-        const LectureMotif life =
-            chargeMotif(cheminExemple(std::string(c.life) + ".lif").c_str(), 4096);
-        const LectureMotif rle =
-            chargeMotif(cheminExemple(std::string(c.rle) + ".rle").c_str(), 4096);
+        const LectureMotif life = motifDuFichier(cheminExemple(std::string(c.life) + ".lif"));
+        const LectureMotif rle = motifDuFichier(cheminExemple(std::string(c.rle) + ".rle"));
         ASSERT_TRUE(life.motif) << life.erreur;
         ASSERT_TRUE(rle.motif) << rle.erreur;
         EXPECT_EQ(life.motif->format, c.format);
         EXPECT_EQ(dessin(*life.motif), dessin(*rle.motif));
     }
-    const LectureMotif gland = chargeMotif(cheminExemple("acorn-1.06.lif").c_str(), 4096);
+    const LectureMotif gland = motifDuFichier(cheminExemple("acorn-1.06.lif"));
     ASSERT_TRUE(gland.motif);
     EXPECT_EQ(dessin(*gland.motif), (std::vector<std::string>{".O.....", "...O...", "OO..OOO"}));
 }
@@ -559,7 +580,7 @@ TEST_F(FichierMotif, AbsentOuDossierEstRefuseAvecSaRaison) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const LectureMotif lecture = chargeMotif(c.chemin.c_str(), 20);
+        const LectureMotif lecture = motifDuFichier(c.chemin);
         EXPECT_FALSE(lecture.motif);
         EXPECT_EQ(lecture.erreur, c.erreur);
     }
@@ -567,7 +588,7 @@ TEST_F(FichierMotif, AbsentOuDossierEstRefuseAvecSaRaison) {
 
 TEST_F(FichierMotif, MalFormeEstRefuseEnNommantLeFichier) {
     const std::string chemin = ecrit("bad.rle", "#C\nx = 2, y = 1\n0o!\n");
-    const LectureMotif lecture = chargeMotif(chemin.c_str(), 20);
+    const LectureMotif lecture = motifDuFichier(chemin);
     EXPECT_FALSE(lecture.motif);
     EXPECT_EQ(lecture.erreur,
               formate(msgMotifRefuse, chemin.c_str(), formate(msgRLECompteNul, 3, "0").c_str()));
@@ -577,7 +598,7 @@ TEST_F(FichierMotif, TropLongNestPasLu) {
     // A sparse file one byte longer than the largest file any world needs.
     const std::string chemin = ecrit("long.cells", "O\n");
     std::filesystem::resize_file(chemin, static_cast<std::uintmax_t>(octetsMaxFichier) + 1);
-    const LectureMotif lecture = chargeMotif(chemin.c_str(), 1);
+    const LectureMotif lecture = motifDuFichier(chemin);
     EXPECT_FALSE(lecture.motif);
     EXPECT_EQ(lecture.erreur, formate(msgFichierTropGrand, chemin.c_str(),
                                       static_cast<long long>(octetsMaxFichier)));
