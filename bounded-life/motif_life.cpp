@@ -10,8 +10,10 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,12 +26,52 @@ struct Point {
     std::int64_t y;
 };
 
+// A square of 64 × 64 offsets, one bit each, row by row.
+struct TuileVue {
+    std::array<std::uint64_t, 64> rangees{};
+};
+constexpr std::int64_t coteTuile = 64;
+
+// The offsets from the first cell that already hold a cell. The bounding box keeps every offset
+// within `rayon` = `tailleMax` - 1 of the first cell on each axis; a tile of that square is made
+// the first time a cell falls in it, so that what is kept follows the pattern's extent, however
+// often a file gives the same cells.
+struct CellulesVues {
+    std::int64_t rayon = 0;
+    std::int64_t tuilesParCote = 0;
+    std::vector<std::unique_ptr<TuileVue>> tuiles;
+};
+
+CellulesVues cellulesVuesAutourDe(std::int32_t tailleMax) {
+    CellulesVues vues;
+    vues.rayon = std::max(tailleMax, 1) - 1;
+    vues.tuilesParCote = (2 * vues.rayon + 1 + coteTuile - 1) / coteTuile;
+    vues.tuiles.resize(static_cast<std::size_t>(vues.tuilesParCote * vues.tuilesParCote));
+    return vues;
+}
+
+// Marks the offset (dx, dy) as holding a cell; false when it already did.
+bool marqueNouvelle(CellulesVues& vues, std::int32_t dx, std::int32_t dy) {
+    const std::int64_t x = dx + vues.rayon, y = dy + vues.rayon;
+    auto& tuile =
+        vues.tuiles[static_cast<std::size_t>(y / coteTuile * vues.tuilesParCote + x / coteTuile)];
+    if (!tuile) {
+        tuile = std::make_unique<TuileVue>();
+    }
+    std::uint64_t& rangee = tuile->rangees[static_cast<std::size_t>(y % coteTuile)];
+    const std::uint64_t bit = std::uint64_t{1} << (x % coteTuile);
+    const bool nouvelle = (rangee & bit) == 0;
+    rangee |= bit;
+    return nouvelle;
+}
+
 // The cells of a Life file and their bounding box, from `haut` (top left) to `bas` (bottom
-// right), which is never let grow beyond `tailleMax` on either axis. Each cell is kept as its
-// offset from the first one, which that bound keeps within 32 bits, so that a cell costs no
+// right), which is never let grow beyond `tailleMax` on either axis. Each cell is kept once, as
+// its offset from the first one, which that bound keeps within 32 bits, so that a cell costs no
 // more than in the finished pattern.
 struct CellulesLife {
     std::vector<Cellule> cellules;
+    CellulesVues vues;
     Point premiere{};
     Point haut{};
     Point bas{};
@@ -60,7 +102,8 @@ std::int32_t decalage(std::int64_t depuis, std::int64_t vers) {
 std::string ajouteCellule(CellulesLife& cellules, Point point, std::int32_t numero,
                           std::int32_t tailleMax) {
     Point haut = point, bas = point;
-    if (cellules.cellules.empty()) {
+    const bool premiereCellule = cellules.cellules.empty();
+    if (premiereCellule) {
         cellules.premiere = point;
     } else {
         haut = {std::min(cellules.haut.x, point.x), std::min(cellules.haut.y, point.y)};
@@ -73,13 +116,19 @@ std::string ajouteCellule(CellulesLife& cellules, Point point, std::int32_t nume
     }
     cellules.haut = haut;
     cellules.bas = bas;
-    cellules.cellules.push_back(
-        {decalage(cellules.premiere.x, point.x), decalage(cellules.premiere.y, point.y)});
+    if (premiereCellule) {
+        cellules.vues = cellulesVuesAutourDe(tailleMax);
+    }
+    const Cellule cellule = {decalage(cellules.premiere.x, point.x),
+                             decalage(cellules.premiere.y, point.y)};
+    if (marqueNouvelle(cellules.vues, cellule.x, cellule.y)) {
+        cellules.cellules.push_back(cellule);
+    }
     return {};
 }
 
-// The pattern whose bounding box is that of the cells, each live cell once, in reading order:
-// the Life formats may give a cell twice, and give cells in any order.
+// The pattern whose bounding box is that of the cells, in reading order: the Life formats may
+// give cells in any order.
 Motif motifDesCellules(FormatMotif format, CellulesLife&& cellules) {
     Motif motif{format, 0, 0, std::move(cellules.cellules)};
     if (motif.vivantes.empty()) {
@@ -95,10 +144,6 @@ Motif motifDesCellules(FormatMotif format, CellulesLife&& cellules) {
     const auto rang = [](const Cellule& c) { return std::tie(c.y, c.x); };
     std::sort(motif.vivantes.begin(), motif.vivantes.end(),
               [rang](const Cellule& a, const Cellule& b) { return rang(a) < rang(b); });
-    motif.vivantes.erase(
-        std::unique(motif.vivantes.begin(), motif.vivantes.end(),
-                    [rang](const Cellule& a, const Cellule& b) { return rang(a) == rang(b); }),
-        motif.vivantes.end());
     return motif;
 }
 

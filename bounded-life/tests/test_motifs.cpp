@@ -19,8 +19,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -349,6 +353,65 @@ TEST(LectureMotifs, AccepteUnMotifDeLaTailleLimite) {
     const LectureMotif lecture = lisMotif("x = 8, y = 8\n8o7$8o!", tailleMax);
     ASSERT_TRUE(lecture.motif) << lecture.erreur;
     EXPECT_EQ(lecture.motif->vivantes.size(), 16u);
+}
+
+// Life files that give the same few cells millions of times: a block of one row of 64 cells
+// repeated at the same place, and one cell repeated. Each holds 8 million cells as written.
+struct CasRepete {
+    const char* nom;
+    std::string texte;
+    std::size_t vivantes;
+};
+
+std::string repete(const std::string& morceau, std::size_t fois) {
+    std::string texte;
+    texte.reserve(morceau.size() * fois);
+    for (std::size_t i = 0; i < fois; ++i)
+        texte += morceau;
+    return texte;
+}
+
+const std::vector<CasRepete>& casRepetes() {
+    static const std::vector<CasRepete> cas = {
+        {"Life 1.05", "#Life 1.05\n" + repete("#P 0 0\n" + std::string(64, '*') + "\n", 125'000),
+         64},
+        {"Life 1.06", "#Life 1.06\n" + repete("0 0\n", 8'000'000), 1},
+    };
+    return cas;
+}
+
+// A cell given again is not kept again, so reading needs room for the pattern's cells, not for
+// every cell the file wrote: in a child whose address space is bounded to 16 MiB more than it
+// holds, the 8 million cells (64 MiB as a list) are read.
+TEST(LectureMotifs, UneCelluleRedonneeNEstGardeeQuUneFois) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space far beyond any bound";
+#else
+    for (const CasRepete& c : casRepetes()) {
+        SCOPED_TRACE(c.nom);
+        const pid_t enfant = fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0) {
+            std::ifstream statm("/proc/self/statm");
+            unsigned long pages = 0;
+            statm >> pages;
+            const auto taille = static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize());
+            const rlimit limite = {taille + (16u << 20), taille + (16u << 20)};
+            if (setrlimit(RLIMIT_AS, &limite) != 0)
+                _exit(2);
+            try {
+                const LectureMotif lecture = lisMotif(c.texte, 4096);
+                _exit(lecture.motif && lecture.motif->vivantes.size() == c.vivantes ? 0 : 3);
+            } catch (const std::bad_alloc&) {
+                _exit(4);
+            }
+        }
+        int etat = 0;
+        ASSERT_EQ(waitpid(enfant, &etat, 0), enfant);
+        ASSERT_TRUE(WIFEXITED(etat)) << "the child ended on signal " << WTERMSIG(etat);
+        EXPECT_EQ(WEXITSTATUS(etat), 0) << "2: no bound set, 3: wrong pattern, 4: out of memory";
+    }
+#endif
 }
 
 // The kind of a file as the command line judges it: a level, or a pattern of some format.
