@@ -117,7 +117,7 @@ inline constexpr char msgAide[] =
     "\n"
     "Chaque événement est tracé sur la sortie standard.\n";
 
-// ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motifs.cpp ----
+// ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motif_*.cpp ----
 // Names of the formats, as the loaded line shows them.
 inline constexpr char nomFormatRLE[] = "RLE";
 inline constexpr char nomFormatTexteBrut[] = "texte brut";
@@ -134,6 +134,17 @@ inline constexpr char msgSurfacePlanRectangle[] =
     " ; prévu pour un plan délimité de %d × %d, il est chargé dans un monde carré";
 inline constexpr char msgSurfaceTore[] =
     " ; prévu pour un tore de %d × %d, il est chargé dans un monde délimité par un mur";
+// A surface with a side of 0, unbounded that way: its other side.
+inline constexpr char msgSurfacePlanLargeurIllimitee[] =
+    " ; prévu pour un plan de %d de haut, illimité en largeur, il est chargé dans un monde carré";
+inline constexpr char msgSurfacePlanHauteurIllimitee[] =
+    " ; prévu pour un plan de %d de large, illimité en hauteur, il est chargé dans un monde carré";
+inline constexpr char msgSurfaceToreLargeurIllimitee[] =
+    " ; prévu pour un cylindre de %d de haut, illimité en largeur, il est chargé dans un monde "
+    "délimité par un mur";
+inline constexpr char msgSurfaceToreHauteurIllimitee[] =
+    " ; prévu pour un cylindre de %d de large, illimité en hauteur, il est chargé dans un monde "
+    "délimité par un mur";
 // Path, then one of the reasons below.
 inline constexpr char msgMotifRefuse[] = "bounded-life: motif '%s' refusé, %s\n";
 // Width and height of the pattern, then the side of the world.
@@ -162,7 +173,7 @@ inline constexpr char msgRLESurface[] =
     "ligne %d : règle « %s » refusée, seules les surfaces « :Plargeur,hauteur » (plan délimité) "
     "et « :Tlargeur,hauteur » (tore) sont lues";
 inline constexpr char msgRLESurfaceHorsLimites[] =
-    "ligne %d : règle « %s » refusée, les côtés de sa surface vont de 1 à %d";
+    "ligne %d : règle « %s » refusée, les côtés de sa surface vont de 0 (illimité) à %d";
 // Width and height of the pattern, then of the surface its rule names.
 inline constexpr char msgRLEMotifHorsSurface[] =
     "ligne %d : le motif de %d × %d dépasse la surface de %d × %d de sa règle";

@@ -193,7 +193,7 @@ std::string lisLigneDieseLife(std::string_view ligne, std::int32_t numero) {
 }
 
 // A Life 1.05 block: the position that its `#P x y` line gives its top-left cell, and the row
-// being read. Rows before any `#P` line start at (0, 0).
+// being read. Rows before any `#P` line, and after a bare `#P`, start at (0, 0).
 struct BlocLife105 {
     Point coin{};
     std::int64_t rangee = 0;
@@ -229,7 +229,14 @@ std::string lisLigneLife105(std::string_view ligne, std::int32_t numero, std::in
                             BlocLife105& bloc, CellulesLife& cellules) {
     if (ligne.starts_with("#P")) {
         bloc.rangee = 0;
-        return lisCoordonnees(ligne.substr(2), ligne, msgLifePosition, numero, bloc.coin);
+        std::string_view position = ligne.substr(2);
+        sauteBlancs(position);
+        // Editors that write `#P` alone mean the origin.
+        if (position.empty()) {
+            bloc.coin = {0, 0};
+            return {};
+        }
+        return lisCoordonnees(position, ligne, msgLifePosition, numero, bloc.coin);
     }
     if (ligne.starts_with('#')) {
         return lisLigneDieseLife(ligne, numero);

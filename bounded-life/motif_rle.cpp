@@ -118,15 +118,16 @@ std::string lisSurface(std::string_view regle, std::string_view texte, std::int3
         return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
     }
     const std::int64_t l = coteExact(largeur), h = coteExact(hauteur);
-    // A side of 0 leaves the surface unbounded that way, which no world of this program is.
-    if (l == 0 || h == 0) {
-        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
-    }
     // A plane becomes the world, so it must be one that can be made; a torus only tells where
     // the cells were drawn.
     const std::int32_t borne = plan ? tailleMax : std::numeric_limits<std::int32_t>::max();
     if (l > borne || h > borne) {
         return formate(msgRLESurfaceHorsLimites, numero, cite(regle, citationMotif).c_str(), borne);
+    }
+    // A side of 0 leaves the surface unbounded that way; unbounded both ways, it is the plane
+    // of a rule that names no surface.
+    if (l == 0 && h == 0) {
+        return {};
     }
     surface = {plan ? GenreSurface::Plan : GenreSurface::Tore, static_cast<std::int32_t>(l),
                static_cast<std::int32_t>(h)};
@@ -309,8 +310,11 @@ void mesureLesCotesLaisses(const CurseurRLE& curseur, Motif& motif) {
 // A file whose pattern does not fit the surface its own rule names contradicts itself.
 std::string refusHorsSurface(const Motif& motif, std::int32_t numero) {
     const Surface& surface = motif.surface;
+    const auto tient = [](std::int32_t cote, std::int32_t coteSurface) {
+        return coteSurface == 0 || cote <= coteSurface;
+    };
     if (surface.genre == GenreSurface::Illimitee ||
-        (motif.largeur <= surface.largeur && motif.hauteur <= surface.hauteur)) {
+        (tient(motif.largeur, surface.largeur) && tient(motif.hauteur, surface.hauteur))) {
         return {};
     }
     return formate(msgRLEMotifHorsSurface, numero, motif.largeur, motif.hauteur, surface.largeur,

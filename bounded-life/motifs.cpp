@@ -51,17 +51,29 @@ const char* nomDuFormat(FormatMotif format) {
 // What the loaded line adds about the surface the file names: nothing for the unbounded plane,
 // and what this program makes of the others, since its world is always square and walled.
 std::string precisionSurface(const Surface& surface) {
-    switch (surface.genre) {
-    case GenreSurface::Plan:
-        return formate(surface.largeur == surface.hauteur ? msgSurfacePlan
-                                                          : msgSurfacePlanRectangle,
-                       surface.largeur, surface.hauteur);
-    case GenreSurface::Tore:
-        return formate(msgSurfaceTore, surface.largeur, surface.hauteur);
-    case GenreSurface::Illimitee:
-        break;
+    const bool plan = surface.genre == GenreSurface::Plan;
+    if (surface.genre == GenreSurface::Illimitee) {
+        return {};
     }
-    return {};
+    if (surface.largeur == 0) {
+        return formate(plan ? msgSurfacePlanLargeurIllimitee : msgSurfaceToreLargeurIllimitee,
+                       surface.hauteur);
+    }
+    if (surface.hauteur == 0) {
+        return formate(plan ? msgSurfacePlanHauteurIllimitee : msgSurfaceToreHauteurIllimitee,
+                       surface.largeur);
+    }
+    if (!plan) {
+        return formate(msgSurfaceTore, surface.largeur, surface.hauteur);
+    }
+    return formate(surface.largeur == surface.hauteur ? msgSurfacePlan : msgSurfacePlanRectangle,
+                   surface.largeur, surface.hauteur);
+}
+
+// The world's extent that one direction of a walled plane asks for: its side, or for an
+// unbounded direction the pattern's with its margin.
+std::int32_t coteDuPlan(std::int32_t cotePlan, std::int32_t coteMotif) {
+    return cotePlan > 0 ? cotePlan : coteMotif + 2 * margeMotif;
 }
 
 } // namespace
@@ -125,7 +137,8 @@ std::string placeMotif(std::int32_t** monde, std::int32_t taille, const Motif& m
 
 std::int32_t tailleMondePourMotif(const Motif& motif) {
     if (motif.surface.genre == GenreSurface::Plan) {
-        return std::max(tailleInitiale, std::max(motif.surface.largeur, motif.surface.hauteur));
+        return std::max({tailleInitiale, coteDuPlan(motif.surface.largeur, motif.largeur),
+                         coteDuPlan(motif.surface.hauteur, motif.hauteur)});
     }
     return std::max(tailleInitiale, std::max(motif.largeur, motif.hauteur) + 2 * margeMotif);
 }

@@ -34,8 +34,9 @@ LectureMotif lisMotifDuFichier(std::string_view contenu, const char* chemin,
 [[nodiscard]] std::string placeMotif(std::int32_t** monde, std::int32_t taille, const Motif& motif);
 
 // The side of the world for a pattern named alone. A walled plane is the world the pattern was
-// made for: its longer side, or the initial 20 when that is larger. Any other pattern gets the
-// smallest side, at least the initial 20, that holds it with two dead cells on every side.
+// made for: its longer side, or the initial 20 when that is larger; in a direction the plane
+// leaves unbounded, the pattern's extent counts as for any other pattern. Any other pattern gets
+// the smallest side, at least the initial 20, that holds it with two dead cells on every side.
 std::int32_t tailleMondePourMotif(const Motif& motif);
 
 // The line for standard output saying what was loaded: format, width, height, live cells and

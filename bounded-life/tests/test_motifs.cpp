@@ -116,6 +116,12 @@ const CasValide casValides[] = {
     {"RLE plan délimité", "x = 3, y = 3, rule = B3/S23:P8,6\nbo$2bo$3o!", FormatMotif::RLE,
      planeur},
     {"RLE tore", "x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!", FormatMotif::RLE, planeur},
+    {"RLE tube illimité en largeur", "x = 3, y = 3, rule = B3/S23:T0,68\nbo$2bo$3o!",
+     FormatMotif::RLE, planeur},
+    {"RLE plan illimité d'un côté",
+     "x = 3, y = 1, rule = B3/S23:P0,8\n3o!",
+     FormatMotif::RLE,
+     {"OOO"}},
     {"texte brut avec commentaires", "!Name: Glider\n!\n.O.\n..O\nOOO\n", FormatMotif::TexteBrut,
      planeur},
     {"texte brut étoiles", ".*.\n..*\n***", FormatMotif::TexteBrut, planeur},
@@ -157,6 +163,10 @@ const CasValide casValides[] = {
      "\r\n#Life 1.05\r\n#P 0 0\r\n*.*  \r\n",
      FormatMotif::Life105,
      {"O.O"}},
+    {"Life 1.05 #P seul pour l'origine",
+     "#Life 1.05\n#P 2 2\n*\n#P\n*\n",
+     FormatMotif::Life105,
+     {"O..", "...", "..O"}},
     {"Life 1.05 vide", "#Life 1.05\n#D nothing yet\n", FormatMotif::Life105, {}},
     {"Life 1.06 planeur", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", FormatMotif::Life106, planeur},
     {"Life 1.06 doublons, blancs et lignes #",
@@ -241,8 +251,6 @@ const CasRefuse casRefuses[] = {
      formate(msgRLESurface, 1, "B3/S23:T8+2,8")},
     {"RLE surface sans hauteur", lisMotif, "x = 3, y = 1, rule = B3/S23:P8\n3o!",
      formate(msgRLESurface, 1, "B3/S23:P8")},
-    {"RLE surface illimitée d'un côté", lisMotif, "x = 3, y = 1, rule = B3/S23:P0,8\n3o!",
-     formate(msgRLESurface, 1, "B3/S23:P0,8")},
     {"RLE surface vide après les deux-points", lisMotif, "x = 3, y = 1, rule = B3/S23:\n3o!",
      formate(msgRLESurface, 1, "B3/S23:")},
     {"RLE surface inconnue devant un autre champ", lisMotif,
@@ -484,6 +492,22 @@ TEST(Surfaces, LaRegleDitLePlanOuLeToreEtLeMondeQuiSuit) {
         {"x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!", GenreSurface::Tore, 72, 48, 20,
          "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un tore de 72 × 48, il est "
          "chargé dans un monde délimité par un mur\n"},
+        // A side of 0 is unbounded: the world's side that way comes from the pattern, 30 wide
+        // with two dead cells on each side.
+        {"x = 30, y = 1, rule = B3/S23:P0,20\n30o!", GenreSurface::Plan, 0, 20, 34,
+         "Motif RLE chargé : 30 × 1, 30 cellules vivantes ; prévu pour un plan de 20 de haut, "
+         "illimité en largeur, il est chargé dans un monde carré\n"},
+        {"x = 1, y = 1, rule = B3/S23:P50,0\no!", GenreSurface::Plan, 50, 0, 50,
+         "Motif RLE chargé : 1 × 1, 1 cellule vivante ; prévu pour un plan de 50 de large, "
+         "illimité en hauteur, il est chargé dans un monde carré\n"},
+        {"x = 3, y = 3, rule = B3/S23:T0,68\nbo$2bo$3o!", GenreSurface::Tore, 0, 68, 20,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un cylindre de 68 de haut, "
+         "illimité en largeur, il est chargé dans un monde délimité par un mur\n"},
+        {"x = 1, y = 30, rule = B3/S23:T72,0\no29$o!", GenreSurface::Tore, 72, 0, 34,
+         "Motif RLE chargé : 1 × 30, 2 cellules vivantes ; prévu pour un cylindre de 72 de large, "
+         "illimité en hauteur, il est chargé dans un monde délimité par un mur\n"},
+        {"x = 3, y = 3, rule = B3/S23:P0,0\nbo$2bo$3o!", GenreSurface::Illimitee, 0, 0, 20,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes\n"},
         {"x = 30, y = 1, rule = 23/3:T100,100\n30o!", GenreSurface::Tore, 100, 100, 34,
          "Motif RLE chargé : 30 × 1, 30 cellules vivantes ; prévu pour un tore de 100 × 100, il "
          "est "
