@@ -9,6 +9,7 @@
 #include "niveau.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -96,10 +97,25 @@ std::optional<LigneDeCommande> motifSeul(std::string_view contenu, const char* c
     return commande;
 }
 
+// A name that reads like an option or like a number that is not whole (`-h`, `20.5`, `1e3`) was
+// more likely meant as one than as a file.
+bool ressembleAUneOptionOuAUnNombre(std::string_view nom) {
+    if (nom.starts_with('-'))
+        return true;
+    double nombre = 0;
+    const auto [fin, code] = std::from_chars(nom.begin(), nom.end(), nombre);
+    const bool commeUnNombre =
+        !nom.empty() && ((nom.front() >= '0' && nom.front() <= '9') || nom.front() == '.');
+    return commeUnNombre && code == std::errc{} && fin == nom.end();
+}
+
 std::optional<LigneDeCommande> fichierSeul(const char* chemin) {
     std::optional<FichierNomme> fichier = lisFichierNomme(chemin);
-    if (!fichier)
+    if (!fichier) {
+        if (ressembleAUneOptionOuAUnNombre(chemin))
+            signaleRefus(msgVoirAide);
         return std::nullopt;
+    }
     if (fichier->niveau)
         return niveauSeul(std::move(fichier->contenu), chemin);
     return motifSeul(fichier->contenu, chemin);

@@ -63,6 +63,11 @@ inline constexpr char msgRaisonInconnue[] = "erreur système %d";
 // Command line. The size argument, then the accepted bounds.
 inline constexpr char msgTailleInvalide[] =
     "bounded-life: taille de monde '%s' invalide : il faut un entier de %d à %d\n";
+// After the refusal of a single name that cannot be opened and reads like an option or like a
+// number that is not whole (-h, --hlep, 20.5, 1e3).
+inline constexpr char msgVoirAide[] =
+    "bounded-life: un nom seul est un fichier ; « bounded-life --help » donne les options et "
+    "les tailles admises\n";
 // More than two arguments: each of them, quoted, one after the other.
 inline constexpr char msgArgumentsIgnores[] =
     "bounded-life: plus de deux arguments, aucun n'est lu :%s\n";

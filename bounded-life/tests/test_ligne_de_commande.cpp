@@ -220,6 +220,29 @@ TEST_F(Fichiers, UnFichierIlisibleDonneLeMemeMessageSousLesDeuxFormes) {
     }
 }
 
+// A single name is a file even when it was meant as an option or a side; when it cannot be
+// opened and reads like one, a second line points to the help.
+TEST_F(Fichiers, UnNomSeulQuiRessembleAUneOptionRenvoieALAide) {
+    const struct {
+        const char* nom;
+        bool aide;
+    } cas[] = {
+        {"-h", true},       {"--hlep", true}, {"-", true},     {"20.5", true},
+        {"1e3", true},      {".5", true},     {"7.", true},    {"foo.rle", false},
+        {"1.5.rle", false}, {"inf", false},   {"0x10", false}, {"e3", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CaptureStderr();
+        EXPECT_FALSE(lis({c.nom}).has_value());
+        const std::string attendu =
+            formate(msgOuvertureFichier, c.nom, "fichier ou dossier introuvable") +
+            (c.aide ? msgVoirAide : "");
+        EXPECT_EQ(GetCapturedStderr(), attendu);
+        EXPECT_EQ(refusSignales(), attendu);
+    }
+}
+
 // An editor may start a file with a UTF-8 byte-order mark; the file then reads as without it.
 TEST_F(Fichiers, UneMarqueDOrdreDesOctetsEnTeteEstSautee) {
     const std::string bom = "\xEF\xBB\xBF";
