@@ -388,18 +388,24 @@ const std::vector<CasRepete>& casRepetes() {
     return cas;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sousSanitizer = true;
+#else
+constexpr bool sousSanitizer = false;
+#endif
+
 // A cell given again is not kept again, so reading needs room for the pattern's cells, not for
 // every cell the file wrote: in a child whose address space is bounded to 16 MiB more than it
 // holds, the 8 million cells (64 MiB as a list) are read.
 TEST(LectureMotifs, UneCelluleRedonneeNEstGardeeQuUneFois) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers reserve address space far beyond any bound";
-#else
+    if (sousSanitizer)
+        GTEST_SKIP() << "the sanitizers reserve address space far beyond any bound";
     for (const CasRepete& c : casRepetes()) {
         SCOPED_TRACE(c.nom);
         const pid_t enfant = fork();
         ASSERT_GE(enfant, 0);
         if (enfant == 0) {
+            alarm(60); // bounds the wait below whatever the reader does
             std::ifstream statm("/proc/self/statm");
             unsigned long pages = 0;
             statm >> pages;
@@ -419,7 +425,6 @@ TEST(LectureMotifs, UneCelluleRedonneeNEstGardeeQuUneFois) {
         ASSERT_TRUE(WIFEXITED(etat)) << "the child ended on signal " << WTERMSIG(etat);
         EXPECT_EQ(WEXITSTATUS(etat), 0) << "2: no bound set, 3: wrong pattern, 4: out of memory";
     }
-#endif
 }
 
 // The kind of a file as the command line judges it: a level, or a pattern of some format.
