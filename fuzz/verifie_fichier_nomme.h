@@ -9,6 +9,7 @@
 #include "fichier.h"
 #include "ligne_de_commande.h"
 #include "monde.h"
+#include "verifie_refus.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -67,20 +68,6 @@ struct FichierEnMemoire {
     }
     std::string chemin() const { return "/proc/self/fd/" + std::to_string(fd); }
 };
-
-// Every refusal is one line: text, then a line feed, and no other control byte.
-inline std::string verifieRefus(const std::string& refus) {
-    if (refus.empty())
-        return "";
-    if (refus.back() != '\n')
-        return "a refusal does not end its line: " + refus;
-    for (std::size_t i = 0; i + 1 < refus.size(); ++i) {
-        const auto octet = static_cast<unsigned char>(refus[i]);
-        if (octet < 0x20 || octet == 0x7F)
-            return "a refusal holds the control byte " + std::to_string(octet) + ": " + refus;
-    }
-    return "";
-}
 
 inline std::string verifieMotif(const Motif& motif, std::int32_t tailleMonde, bool seul) {
     if (motif.largeur < 0 || motif.hauteur < 0 || motif.largeur > tailleMaximale ||
@@ -162,7 +149,6 @@ inline std::string verifieFichierNomme(std::span<const std::uint8_t> octets) {
         return "";
     if (std::string echec = verifieRemplissage(*commande); !echec.empty())
         return echec;
-    // A second refusal after the first would show as a line feed inside the text.
     return verifieRefus(refusSignales());
 }
 
