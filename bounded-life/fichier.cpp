@@ -93,3 +93,7 @@ void signaleRefus(const std::string& message) {
 const std::string& refusSignales() {
     return refusGardes;
 }
+
+void oublieRefusSignales() {
+    refusGardes.clear();
+}

@@ -33,3 +33,5 @@ std::string raisonSysteme(int code);
 // every refusal of a file together once the command line has been handled.
 void signaleRefus(const std::string& message);
 const std::string& refusSignales();
+// Forgets the refusals kept: those shown are the refusals of one command line.
+void oublieRefusSignales();

@@ -1,4 +1,4 @@
-// The small toolkit that the level reader (niveau.cpp) and the pattern readers (motifs.cpp)
+// The small toolkit that the level reader (niveau.cpp) and the pattern readers (motif_*.cpp)
 // share to read text already in memory: what counts as blank, the next run of non-blank
 // characters and where it stands, the next line, and how a piece of the file is quoted in a
 // message. Each reader quotes in its own documented way, so the quoting takes its rule as a

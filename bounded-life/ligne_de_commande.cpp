@@ -9,6 +9,7 @@
 #include "niveau.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ std::optional<std::int32_t> lisTaille(const char* argument) {
 // The file named on the command line, read once, and what kind of file its content makes it.
 struct FichierNomme {
     std::string contenu;
-    GenreFichier genre;
+    bool niveau;
 };
 
 std::optional<FichierNomme> lisFichierNomme(const char* chemin) {
@@ -40,8 +41,8 @@ std::optional<FichierNomme> lisFichierNomme(const char* chemin) {
         signaleRefus(lecture.erreur);
         return std::nullopt;
     }
-    const GenreFichier genre = genreFichier(*lecture.contenu);
-    return FichierNomme{std::move(*lecture.contenu), genre};
+    const bool niveau = estFichierNiveau(*lecture.contenu);
+    return FichierNomme{std::move(*lecture.contenu), niveau};
 }
 
 // Patterns are read up to the largest world; whether one fits the world in use is decided
@@ -96,11 +97,26 @@ std::optional<LigneDeCommande> motifSeul(std::string_view contenu, const char* c
     return commande;
 }
 
+// A name that reads like an option or like a number that is not whole (`-h`, `20.5`, `1e3`) was
+// more likely meant as one than as a file.
+bool ressembleAUneOptionOuAUnNombre(std::string_view nom) {
+    if (nom.starts_with('-'))
+        return true;
+    double nombre = 0;
+    const auto [fin, code] = std::from_chars(nom.begin(), nom.end(), nombre);
+    const bool commeUnNombre =
+        !nom.empty() && ((nom.front() >= '0' && nom.front() <= '9') || nom.front() == '.');
+    return commeUnNombre && code == std::errc{} && fin == nom.end();
+}
+
 std::optional<LigneDeCommande> fichierSeul(const char* chemin) {
     std::optional<FichierNomme> fichier = lisFichierNomme(chemin);
-    if (!fichier)
+    if (!fichier) {
+        if (ressembleAUneOptionOuAUnNombre(chemin))
+            signaleRefus(msgVoirAide);
         return std::nullopt;
-    if (fichier->genre == GenreFichier::Niveau)
+    }
+    if (fichier->niveau)
         return niveauSeul(std::move(fichier->contenu), chemin);
     return motifSeul(fichier->contenu, chemin);
 }
@@ -111,7 +127,7 @@ LigneDeCommande tailleEtFichier(std::int32_t taille, const char* chemin) {
     std::optional<FichierNomme> fichier = lisFichierNomme(chemin);
     if (!fichier)
         return {};
-    if (fichier->genre != GenreFichier::Niveau) {
+    if (!fichier->niveau) {
         LigneDeCommande commande = mondeDeCote(taille);
         commande.motif = lisMotifDuTexte(fichier->contenu, chemin);
         return commande;
@@ -158,6 +174,7 @@ bool repondAuxOptions(int argc, const char* const* argv) {
 }
 
 std::optional<LigneDeCommande> lisLigneDeCommande(int argc, const char* const* argv) {
+    oublieRefusSignales();
     if (argc > 3) {
         avertitArgumentsIgnores(argc, argv);
         return LigneDeCommande{};

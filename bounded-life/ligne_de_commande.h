@@ -37,7 +37,8 @@ bool repondAuxOptions(int argc, const char* const* argv);
 // level file starts with an integer. A pattern is read here, since it may decide the world's
 // side; a refused one next to a side argument leaves the world empty, as a refused level or a
 // file that cannot be read does. A single argument that is not written as a number names a
-// file. More than two arguments are all ignored, and named in one warning.
+// file. More than two arguments are all ignored, and named in one warning. The refusals kept for
+// the front end (refusSignales) are those of this command line and of the world it fills.
 std::optional<LigneDeCommande> lisLigneDeCommande(int argc, const char* const* argv);
 
 // Gives the freshly allocated world its first content: all dead, then the level file or the

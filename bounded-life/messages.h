@@ -65,6 +65,11 @@ inline constexpr char msgRaisonInconnue[] = "erreur système %d";
 // Command line. The size argument, then the accepted bounds.
 inline constexpr char msgTailleInvalide[] =
     "bounded-life: taille de monde '%s' invalide : il faut un entier de %d à %d\n";
+// After the refusal of a single name that cannot be opened and reads like an option or like a
+// number that is not whole (-h, --hlep, 20.5, 1e3).
+inline constexpr char msgVoirAide[] =
+    "bounded-life: un nom seul est un fichier ; « bounded-life --help » donne les options et "
+    "les tailles admises\n";
 // More than two arguments: each of them, quoted, one after the other.
 inline constexpr char msgArgumentsIgnores[] =
     "bounded-life: plus de deux arguments, aucun n'est lu :%s\n";
@@ -123,7 +128,7 @@ inline constexpr char msgAide[] =
     "Page de manuel : man 6 bounded-life\n"
     "Motifs d'exemple : " GOL_EXAMPLES_FULL_DIR "\n";
 
-// ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motifs.cpp ----
+// ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motif_*.cpp ----
 // Names of the formats, as the loaded line shows them.
 inline constexpr char nomFormatRLE[] = "RLE";
 inline constexpr char nomFormatTexteBrut[] = "texte brut";
@@ -140,6 +145,17 @@ inline constexpr char msgSurfacePlanRectangle[] =
     " ; prévu pour un plan délimité de %d × %d, il est chargé dans un monde carré";
 inline constexpr char msgSurfaceTore[] =
     " ; prévu pour un tore de %d × %d, il est chargé dans un monde délimité par un mur";
+// A surface with a side of 0, unbounded that way: its other side.
+inline constexpr char msgSurfacePlanLargeurIllimitee[] =
+    " ; prévu pour un plan de %d de haut, illimité en largeur, il est chargé dans un monde carré";
+inline constexpr char msgSurfacePlanHauteurIllimitee[] =
+    " ; prévu pour un plan de %d de large, illimité en hauteur, il est chargé dans un monde carré";
+inline constexpr char msgSurfaceToreLargeurIllimitee[] =
+    " ; prévu pour un cylindre de %d de haut, illimité en largeur, il est chargé dans un monde "
+    "délimité par un mur";
+inline constexpr char msgSurfaceToreHauteurIllimitee[] =
+    " ; prévu pour un cylindre de %d de large, illimité en hauteur, il est chargé dans un monde "
+    "délimité par un mur";
 // Path, then one of the reasons below.
 inline constexpr char msgMotifRefuse[] = "bounded-life: motif '%s' refusé, %s\n";
 // Width and height of the pattern, then the side of the world.
@@ -168,7 +184,7 @@ inline constexpr char msgRLESurface[] =
     "ligne %d : règle « %s » refusée, seules les surfaces « :Plargeur,hauteur » (plan délimité) "
     "et « :Tlargeur,hauteur » (tore) sont lues";
 inline constexpr char msgRLESurfaceHorsLimites[] =
-    "ligne %d : règle « %s » refusée, les côtés de sa surface vont de 1 à %d";
+    "ligne %d : règle « %s » refusée, les côtés de sa surface vont de 0 (illimité) à %d";
 // Width and height of the pattern, then of the surface its rule names.
 inline constexpr char msgRLEMotifHorsSurface[] =
     "ligne %d : le motif de %d × %d dépasse la surface de %d × %d de sa règle";

@@ -18,8 +18,8 @@ void chargeNiveau(std::string_view contenu, const char* nom_fichier, std::int32_
                   std::int32_t nbrLigne);
 
 // Reads the file `nom_fichier` whole, then loads it as chargeNiveau does; a file that cannot be
-// read is reported and changes nothing. The program does not call it: the command line reads the
-// file first and hands its text to chargeNiveau.
+// read is reported and changes nothing. The program itself does not call it: the command line
+// reads the file once, before the window opens, and loads that copy with chargeNiveau.
 void chargeNiveauFichier(const char* nom_fichier, std::int32_t** monde, std::int32_t nbrLigne);
 
 // Reads `texte` as a whole decimal 32-bit integer with an optional sign; false if it is

@@ -1,11 +1,14 @@
 // One run of the level loader on arbitrary bytes, and the promises it must keep whatever the
 // bytes are: the world side ends up as it was or as the caller expected, never out of the grid,
-// and no cell outside the world is written. The fuzzer and the regression test share it, so a
-// case the fuzzer found is replayed by the ordinary test suite exactly as it was found.
+// no cell outside the world is written, and a refusal is one line. The fuzzer and the regression
+// test share it, so a case the fuzzer found is replayed by the ordinary test suite exactly as it
+// was found.
 #pragma once
 
+#include "fichier.h"
 #include "monde.h"
 #include "niveau.h"
+#include "verifie_refus.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -49,7 +52,10 @@ inline std::string verifieChargement(std::span<const std::uint8_t> octets) {
 
     const std::string_view contenu(reinterpret_cast<const char*>(essai.fichier.data()),
                                    essai.fichier.size());
+    oublieRefusSignales();
     chargeNiveau(contenu, "fuzz", monde, essai.nbrLigne);
+    if (std::string echec = verifieRefus(refusSignales()); !echec.empty())
+        return echec;
 
     const std::int32_t n = taille_monde_delimitee;
     if (n != essai.tailleAvant && n != essai.nbrLigne)

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -207,13 +209,123 @@ TEST_F(Fichiers, UnFichierIlisibleDonneLeMemeMessageSousLesDeuxFormes) {
         CaptureStderr();
         EXPECT_FALSE(lis({c.chemin.c_str()}).has_value());
         EXPECT_EQ(GetCapturedStderr(), c.erreur);
+        // What the front end shows is this command line's refusal alone, not the earlier ones.
+        EXPECT_EQ(refusSignales(), c.erreur);
         CaptureStderr();
         const auto commande = lis({"30", c.chemin.c_str()});
         EXPECT_EQ(GetCapturedStderr(), c.erreur);
+        EXPECT_EQ(refusSignales(), c.erreur);
         ASSERT_TRUE(commande.has_value());
         EXPECT_EQ(commande->tailleMonde, 20);
         EXPECT_EQ(commande->niveau, nullptr);
         EXPECT_FALSE(commande->motif.has_value());
+    }
+}
+
+// A single name is a file even when it was meant as an option or a side; when it cannot be
+// opened and reads like one, a second line points to the help.
+TEST_F(Fichiers, UnNomSeulQuiRessembleAUneOptionRenvoieALAide) {
+    const struct {
+        const char* nom;
+        bool aide;
+    } cas[] = {
+        {"-h", true},       {"--hlep", true}, {"-", true},     {"20.5", true},
+        {"1e3", true},      {".5", true},     {"7.", true},    {"foo.rle", false},
+        {"1.5.rle", false}, {"inf", false},   {"0x10", false}, {"e3", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CaptureStderr();
+        EXPECT_FALSE(lis({c.nom}).has_value());
+        const std::string attendu =
+            formate(msgOuvertureFichier, c.nom, "fichier ou dossier introuvable") +
+            (c.aide ? msgVoirAide : "");
+        EXPECT_EQ(GetCapturedStderr(), attendu);
+        EXPECT_EQ(refusSignales(), attendu);
+    }
+}
+
+// The largest file any world needs, as the documentation gives it, written out rather than taken
+// from the program's constant, so that a change to either shows.
+constexpr std::int64_t borneDocumentee = 201'400'320;
+
+// Writes a level of side 1 and then zeros into the pipe `tube`, `total` bytes in all, or without
+// end for a `total` of -1 until the reader goes away; in a child, which a minute's alarm ends in
+// any case.
+pid_t ecrivain(const int (&tube)[2], std::int64_t total) {
+    const pid_t enfant = fork();
+    if (enfant != 0)
+        return enfant;
+    alarm(60);
+    close(tube[0]);
+    const int fd = tube[1];
+    std::string morceau(64 * 1024, '\0');
+    morceau.replace(0, 4, "1 1\n");
+    std::int64_t ecrits = 0;
+    while (total < 0 || ecrits < total) {
+        const auto taille = total < 0 ? morceau.size()
+                                      : static_cast<std::size_t>(std::min<std::int64_t>(
+                                            total - ecrits, std::ssize(morceau)));
+        const ssize_t n = write(fd, morceau.data(), taille);
+        if (n <= 0)
+            _exit(0);
+        ecrits += n;
+        morceau.replace(0, 4, 4, '\0');
+    }
+    _exit(0);
+}
+
+// A file or a pipe exactly at the bound is read whole; one byte more is refused, and a pipe is
+// told from one that goes on without being read to its end.
+TEST_F(Fichiers, UnFichierALaBorneSeLitEtUnOctetDePlusEstRefuse) {
+    ASSERT_EQ(octetsMaxFichier, borneDocumentee);
+    const struct {
+        const char* nom;
+        bool tube;
+        std::int64_t taille; // -1: a pipe without end
+        bool lu;
+    } cas[] = {
+        {"a file at the bound", false, borneDocumentee, true},
+        {"a file one byte longer", false, borneDocumentee + 1, false},
+        {"a pipe that stops at the bound", true, borneDocumentee, true},
+        {"a pipe one byte longer", true, borneDocumentee + 1, false},
+        {"a pipe without end", true, -1, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::string chemin;
+        int tube[2] = {-1, -1};
+        pid_t enfant = -1;
+        if (c.tube) {
+            ASSERT_EQ(pipe(tube), 0);
+            enfant = ecrivain(tube, c.taille);
+            ASSERT_GE(enfant, 0);
+            close(tube[1]);
+            chemin = "/proc/self/fd/" + std::to_string(tube[0]);
+        } else {
+            chemin = ecrit("borne.txt", "1 1\n");
+            std::filesystem::resize_file(chemin, static_cast<std::uintmax_t>(c.taille));
+        }
+        CaptureStderr();
+        CaptureStdout();
+        const auto commande = lis({chemin.c_str()});
+        GetCapturedStdout();
+        const std::string erreur = GetCapturedStderr();
+        if (c.tube) {
+            close(tube[0]);
+            int etat = 0;
+            EXPECT_EQ(waitpid(enfant, &etat, 0), enfant);
+        }
+        if (c.lu) {
+            EXPECT_EQ(erreur, "");
+            ASSERT_TRUE(commande.has_value());
+            EXPECT_EQ(commande->tailleMonde, 1);
+            EXPECT_EQ(std::ssize(commande->contenuNiveau), borneDocumentee);
+        } else {
+            EXPECT_FALSE(commande.has_value());
+            EXPECT_EQ(erreur, formate(msgFichierTropGrand, chemin.c_str(),
+                                      static_cast<long long>(borneDocumentee)));
+        }
     }
 }
 

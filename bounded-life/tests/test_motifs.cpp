@@ -8,6 +8,9 @@
 #include "grille_de_test.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
+#include "motif_life.h"
+#include "motif_rle.h"
+#include "motif_texte_brut.h"
 #include "motifs.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +19,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,6 +116,12 @@ const CasValide casValides[] = {
     {"RLE plan délimité", "x = 3, y = 3, rule = B3/S23:P8,6\nbo$2bo$3o!", FormatMotif::RLE,
      planeur},
     {"RLE tore", "x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!", FormatMotif::RLE, planeur},
+    {"RLE tube illimité en largeur", "x = 3, y = 3, rule = B3/S23:T0,68\nbo$2bo$3o!",
+     FormatMotif::RLE, planeur},
+    {"RLE plan illimité d'un côté",
+     "x = 3, y = 1, rule = B3/S23:P0,8\n3o!",
+     FormatMotif::RLE,
+     {"OOO"}},
     {"texte brut avec commentaires", "!Name: Glider\n!\n.O.\n..O\nOOO\n", FormatMotif::TexteBrut,
      planeur},
     {"texte brut étoiles", ".*.\n..*\n***", FormatMotif::TexteBrut, planeur},
@@ -149,6 +163,10 @@ const CasValide casValides[] = {
      "\r\n#Life 1.05\r\n#P 0 0\r\n*.*  \r\n",
      FormatMotif::Life105,
      {"O.O"}},
+    {"Life 1.05 #P seul pour l'origine",
+     "#Life 1.05\n#P 2 2\n*\n#P\n*\n",
+     FormatMotif::Life105,
+     {"O..", "...", "..O"}},
     {"Life 1.05 vide", "#Life 1.05\n#D nothing yet\n", FormatMotif::Life105, {}},
     {"Life 1.06 planeur", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", FormatMotif::Life106, planeur},
     {"Life 1.06 doublons, blancs et lignes #",
@@ -233,8 +251,6 @@ const CasRefuse casRefuses[] = {
      formate(msgRLESurface, 1, "B3/S23:T8+2,8")},
     {"RLE surface sans hauteur", lisMotif, "x = 3, y = 1, rule = B3/S23:P8\n3o!",
      formate(msgRLESurface, 1, "B3/S23:P8")},
-    {"RLE surface illimitée d'un côté", lisMotif, "x = 3, y = 1, rule = B3/S23:P0,8\n3o!",
-     formate(msgRLESurface, 1, "B3/S23:P0,8")},
     {"RLE surface vide après les deux-points", lisMotif, "x = 3, y = 1, rule = B3/S23:\n3o!",
      formate(msgRLESurface, 1, "B3/S23:")},
     {"RLE surface inconnue devant un autre champ", lisMotif,
@@ -347,34 +363,103 @@ TEST(LectureMotifs, AccepteUnMotifDeLaTailleLimite) {
     EXPECT_EQ(lecture.motif->vivantes.size(), 16u);
 }
 
+// Life files that give the same few cells millions of times: a block of one row of 64 cells
+// repeated at the same place, and one cell repeated. Each holds 8 million cells as written.
+struct CasRepete {
+    const char* nom;
+    std::string texte;
+    std::size_t vivantes;
+};
+
+std::string repete(const std::string& morceau, std::size_t fois) {
+    std::string texte;
+    texte.reserve(morceau.size() * fois);
+    for (std::size_t i = 0; i < fois; ++i)
+        texte += morceau;
+    return texte;
+}
+
+const std::vector<CasRepete>& casRepetes() {
+    static const std::vector<CasRepete> cas = {
+        {"Life 1.05", "#Life 1.05\n" + repete("#P 0 0\n" + std::string(64, '*') + "\n", 125'000),
+         64},
+        {"Life 1.06", "#Life 1.06\n" + repete("0 0\n", 8'000'000), 1},
+    };
+    return cas;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sousSanitizer = true;
+#else
+constexpr bool sousSanitizer = false;
+#endif
+
+// A cell given again is not kept again, so reading needs room for the pattern's cells, not for
+// every cell the file wrote: in a child whose address space is bounded to 16 MiB more than it
+// holds, the 8 million cells (64 MiB as a list) are read.
+TEST(LectureMotifs, UneCelluleRedonneeNEstGardeeQuUneFois) {
+    if (sousSanitizer)
+        GTEST_SKIP() << "the sanitizers reserve address space far beyond any bound";
+    for (const CasRepete& c : casRepetes()) {
+        SCOPED_TRACE(c.nom);
+        const pid_t enfant = fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0) {
+            alarm(60); // bounds the wait below whatever the reader does
+            std::ifstream statm("/proc/self/statm");
+            unsigned long pages = 0;
+            statm >> pages;
+            const auto taille = static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize());
+            const rlimit limite = {taille + (16u << 20), taille + (16u << 20)};
+            if (setrlimit(RLIMIT_AS, &limite) != 0)
+                _exit(2);
+            try {
+                const LectureMotif lecture = lisMotif(c.texte, 4096);
+                _exit(lecture.motif && lecture.motif->vivantes.size() == c.vivantes ? 0 : 3);
+            } catch (const std::bad_alloc&) {
+                _exit(4);
+            }
+        }
+        int etat = 0;
+        ASSERT_EQ(waitpid(enfant, &etat, 0), enfant);
+        ASSERT_TRUE(WIFEXITED(etat)) << "the child ended on signal " << WTERMSIG(etat);
+        EXPECT_EQ(WEXITSTATUS(etat), 0) << "2: no bound set, 3: wrong pattern, 4: out of memory";
+    }
+}
+
+// The kind of a file as the command line judges it: a level, or a pattern of some format.
 TEST(GenreDeFichier, SeDecideSurLeContenu) {
+    constexpr std::optional<FormatMotif> niveau = std::nullopt;
     const struct {
         const char* contenu;
-        GenreFichier genre;
+        std::optional<FormatMotif> format;
     } cas[] = {
-        {"3\n0 1 0\n0 1 0\n0 1 0\n", GenreFichier::Niveau},
-        {"  \n\t-1 4", GenreFichier::Niveau},
-        {"+4", GenreFichier::Niveau},
-        {"", GenreFichier::Niveau},
-        {" \n \n", GenreFichier::Niveau},
-        {"x = 3, y = 3\nbo$2bo$3o!", GenreFichier::MotifRLE},
-        {"#N Glider\n\n   x=3,y=3\n", GenreFichier::MotifRLE},
-        {"#C comments and nothing else\n", GenreFichier::MotifRLE},
-        {"!Name: Glider\n.O.\n", GenreFichier::MotifTexteBrut},
-        {".O.\n..O\nOOO\n", GenreFichier::MotifTexteBrut},
-        {"3abc\n", GenreFichier::MotifTexteBrut},
-        {"-\n", GenreFichier::MotifTexteBrut},
-        {"#C\n3 o\n", GenreFichier::MotifTexteBrut},
-        {"#CXRLE Pos=0,0\nx = 0, y = 0\n!", GenreFichier::MotifRLE},
-        {"#Life 1.05\n#D Glider\n#P -1 -1\n.*.\n", GenreFichier::MotifLife105},
-        {"\n  #Life 1.06  \r\n0 -1\n", GenreFichier::MotifLife106},
-        {"#Life 1.06\n", GenreFichier::MotifLife106},
-        {"12 #Life 1.06\n", GenreFichier::Niveau},
-        {"#D\n#Life 1.05\n*\n", GenreFichier::MotifTexteBrut},
+        {"3\n0 1 0\n0 1 0\n0 1 0\n", niveau},
+        {"  \n\t-1 4", niveau},
+        {"+4", niveau},
+        {"", niveau},
+        {" \n \n", niveau},
+        {"x = 3, y = 3\nbo$2bo$3o!", FormatMotif::RLE},
+        {"#N Glider\n\n   x=3,y=3\n", FormatMotif::RLE},
+        {"#C comments and nothing else\n", FormatMotif::RLE},
+        {"!Name: Glider\n.O.\n", FormatMotif::TexteBrut},
+        {".O.\n..O\nOOO\n", FormatMotif::TexteBrut},
+        {"3abc\n", FormatMotif::TexteBrut},
+        {"-\n", FormatMotif::TexteBrut},
+        {"#C\n3 o\n", FormatMotif::TexteBrut},
+        {"#CXRLE Pos=0,0\nx = 0, y = 0\n!", FormatMotif::RLE},
+        {"#Life 1.05\n#D Glider\n#P -1 -1\n.*.\n", FormatMotif::Life105},
+        {"\n  #Life 1.06  \r\n0 -1\n", FormatMotif::Life106},
+        {"#Life 1.06\n", FormatMotif::Life106},
+        {"12 #Life 1.06\n", niveau},
+        {"#D\n#Life 1.05\n*\n", FormatMotif::TexteBrut},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.contenu);
-        EXPECT_EQ(genreFichier(c.contenu), c.genre);
+        EXPECT_EQ(estFichierNiveau(c.contenu), !c.format.has_value());
+        if (c.format) {
+            EXPECT_EQ(formatAnnonce(c.contenu), *c.format);
+        }
     }
 }
 
@@ -412,6 +497,22 @@ TEST(Surfaces, LaRegleDitLePlanOuLeToreEtLeMondeQuiSuit) {
         {"x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!", GenreSurface::Tore, 72, 48, 20,
          "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un tore de 72 × 48, il est "
          "chargé dans un monde délimité par un mur\n"},
+        // A side of 0 is unbounded: the world's side that way comes from the pattern, 30 wide
+        // with two dead cells on each side.
+        {"x = 30, y = 1, rule = B3/S23:P0,20\n30o!", GenreSurface::Plan, 0, 20, 34,
+         "Motif RLE chargé : 30 × 1, 30 cellules vivantes ; prévu pour un plan de 20 de haut, "
+         "illimité en largeur, il est chargé dans un monde carré\n"},
+        {"x = 1, y = 1, rule = B3/S23:P50,0\no!", GenreSurface::Plan, 50, 0, 50,
+         "Motif RLE chargé : 1 × 1, 1 cellule vivante ; prévu pour un plan de 50 de large, "
+         "illimité en hauteur, il est chargé dans un monde carré\n"},
+        {"x = 3, y = 3, rule = B3/S23:T0,68\nbo$2bo$3o!", GenreSurface::Tore, 0, 68, 20,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; prévu pour un cylindre de 68 de haut, "
+         "illimité en largeur, il est chargé dans un monde délimité par un mur\n"},
+        {"x = 1, y = 30, rule = B3/S23:T72,0\no29$o!", GenreSurface::Tore, 72, 0, 34,
+         "Motif RLE chargé : 1 × 30, 2 cellules vivantes ; prévu pour un cylindre de 72 de large, "
+         "illimité en hauteur, il est chargé dans un monde délimité par un mur\n"},
+        {"x = 3, y = 3, rule = B3/S23:P0,0\nbo$2bo$3o!", GenreSurface::Illimitee, 0, 0, 20,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes\n"},
         {"x = 30, y = 1, rule = 23/3:T100,100\n30o!", GenreSurface::Tore, 100, 100, 34,
          "Motif RLE chargé : 30 × 1, 30 cellules vivantes ; prévu pour un tore de 100 × 100, il "
          "est "
@@ -427,6 +528,19 @@ TEST(Surfaces, LaRegleDitLePlanOuLeToreEtLeMondeQuiSuit) {
         EXPECT_EQ(tailleMondePourMotif(*lecture.motif), c.monde);
         EXPECT_EQ(messageMotifCharge(*lecture.motif), c.ligne);
     }
+}
+
+// The pattern file `chemin` read as `bounded-life FILE` reads it: the pattern, or the line that
+// the command line wrote on standard error.
+LectureMotif motifDuFichier(const std::string& chemin) {
+    const char* argv[] = {"bounded-life", chemin.c_str()};
+    testing::internal::CaptureStderr();
+    std::optional<LigneDeCommande> commande = lisLigneDeCommande(2, argv);
+    std::string erreur = testing::internal::GetCapturedStderr();
+    if (!commande || !commande->motif)
+        return {std::nullopt, std::move(erreur)};
+    EXPECT_EQ(erreur, "");
+    return {std::move(commande->motif), {}};
 }
 
 struct Exemple {
@@ -445,10 +559,9 @@ const Exemple exemples[] = {
 TEST(Exemples, ChaqueFormatDonneLeMemeMotif) {
     for (const Exemple& exemple : exemples) {
         SCOPED_TRACE(exemple.nom);
-        const LectureMotif rle =
-            chargeMotif(cheminExemple(std::string(exemple.nom) + ".rle").c_str(), 4096);
+        const LectureMotif rle = motifDuFichier(cheminExemple(std::string(exemple.nom) + ".rle"));
         const LectureMotif texte =
-            chargeMotif(cheminExemple(std::string(exemple.nom) + ".cells").c_str(), 4096);
+            motifDuFichier(cheminExemple(std::string(exemple.nom) + ".cells"));
         ASSERT_TRUE(rle.motif) << rle.erreur;
         ASSERT_TRUE(texte.motif) << texte.erreur;
         EXPECT_EQ(rle.motif->format, FormatMotif::RLE);
@@ -461,23 +574,25 @@ TEST(Exemples, ChaqueFormatDonneLeMemeMotif) {
 }
 
 // The kind of an example file, judged on its content as the command line judges it.
-GenreFichier genreDeLExemple(const std::string& nom) {
+std::optional<FormatMotif> formatDeLExemple(const std::string& nom) {
     const LectureFichier lecture = lisFichierEntier(cheminExemple(nom).c_str());
     EXPECT_TRUE(lecture.contenu) << lecture.erreur;
-    return genreFichier(lecture.contenu.value_or(""));
+    const std::string contenu = lecture.contenu.value_or("");
+    if (estFichierNiveau(contenu))
+        return std::nullopt;
+    return formatAnnonce(contenu);
 }
 
 TEST(Exemples, SontReconnusCommeMotifs) {
     for (const Exemple& exemple : exemples) {
         SCOPED_TRACE(exemple.nom);
-        EXPECT_EQ(genreDeLExemple(std::string(exemple.nom) + ".rle"), GenreFichier::MotifRLE);
-        EXPECT_EQ(genreDeLExemple(std::string(exemple.nom) + ".cells"),
-                  GenreFichier::MotifTexteBrut);
+        EXPECT_EQ(formatDeLExemple(std::string(exemple.nom) + ".rle"), FormatMotif::RLE);
+        EXPECT_EQ(formatDeLExemple(std::string(exemple.nom) + ".cells"), FormatMotif::TexteBrut);
     }
-    EXPECT_EQ(genreDeLExemple("gosper-gun-1.05.lif"), GenreFichier::MotifLife105);
-    EXPECT_EQ(genreDeLExemple("acorn-1.06.lif"), GenreFichier::MotifLife106);
-    EXPECT_EQ(genreDeLExemple("glider-walled-40.rle"), GenreFichier::MotifRLE);
-    EXPECT_EQ(genreDeLExemple("lwss-torus-72x48.rle"), GenreFichier::MotifRLE);
+    EXPECT_EQ(formatDeLExemple("gosper-gun-1.05.lif"), FormatMotif::Life105);
+    EXPECT_EQ(formatDeLExemple("acorn-1.06.lif"), FormatMotif::Life106);
+    EXPECT_EQ(formatDeLExemple("glider-walled-40.rle"), FormatMotif::RLE);
+    EXPECT_EQ(formatDeLExemple("lwss-torus-72x48.rle"), FormatMotif::RLE);
 }
 
 // Every example's loaded line, its three figures counted on the pattern's known shape: the gun
@@ -512,7 +627,7 @@ TEST(Exemples, LaLigneDeChargementDonneLesChiffresDuMotif) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier);
         const std::string chemin = cheminExemple(c.fichier);
-        const LectureMotif lecture = chargeMotif(chemin.c_str(), 4096);
+        const LectureMotif lecture = motifDuFichier(chemin);
         ASSERT_TRUE(lecture.motif) << lecture.erreur;
         EXPECT_EQ(messageMotifCharge(*lecture.motif), c.ligne);
     }
@@ -531,16 +646,14 @@ TEST(Exemples, LesFichiersLifeDonnentLesMemesMotifsQueLeRLE) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.life);
-        const LectureMotif life =
-            chargeMotif(cheminExemple(std::string(c.life) + ".lif").c_str(), 4096);
-        const LectureMotif rle =
-            chargeMotif(cheminExemple(std::string(c.rle) + ".rle").c_str(), 4096);
+        const LectureMotif life = motifDuFichier(cheminExemple(std::string(c.life) + ".lif"));
+        const LectureMotif rle = motifDuFichier(cheminExemple(std::string(c.rle) + ".rle"));
         ASSERT_TRUE(life.motif) << life.erreur;
         ASSERT_TRUE(rle.motif) << rle.erreur;
         EXPECT_EQ(life.motif->format, c.format);
         EXPECT_EQ(dessin(*life.motif), dessin(*rle.motif));
     }
-    const LectureMotif gland = chargeMotif(cheminExemple("acorn-1.06.lif").c_str(), 4096);
+    const LectureMotif gland = motifDuFichier(cheminExemple("acorn-1.06.lif"));
     ASSERT_TRUE(gland.motif);
     EXPECT_EQ(dessin(*gland.motif), (std::vector<std::string>{".O.....", "...O...", "OO..OOO"}));
 }
@@ -559,7 +672,7 @@ TEST_F(FichierMotif, AbsentOuDossierEstRefuseAvecSaRaison) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const LectureMotif lecture = chargeMotif(c.chemin.c_str(), 20);
+        const LectureMotif lecture = motifDuFichier(c.chemin);
         EXPECT_FALSE(lecture.motif);
         EXPECT_EQ(lecture.erreur, c.erreur);
     }
@@ -567,7 +680,7 @@ TEST_F(FichierMotif, AbsentOuDossierEstRefuseAvecSaRaison) {
 
 TEST_F(FichierMotif, MalFormeEstRefuseEnNommantLeFichier) {
     const std::string chemin = ecrit("bad.rle", "#C\nx = 2, y = 1\n0o!\n");
-    const LectureMotif lecture = chargeMotif(chemin.c_str(), 20);
+    const LectureMotif lecture = motifDuFichier(chemin);
     EXPECT_FALSE(lecture.motif);
     EXPECT_EQ(lecture.erreur,
               formate(msgMotifRefuse, chemin.c_str(), formate(msgRLECompteNul, 3, "0").c_str()));
@@ -577,7 +690,7 @@ TEST_F(FichierMotif, TropLongNestPasLu) {
     // A sparse file one byte longer than the largest file any world needs.
     const std::string chemin = ecrit("long.cells", "O\n");
     std::filesystem::resize_file(chemin, static_cast<std::uintmax_t>(octetsMaxFichier) + 1);
-    const LectureMotif lecture = chargeMotif(chemin.c_str(), 1);
+    const LectureMotif lecture = motifDuFichier(chemin);
     EXPECT_FALSE(lecture.motif);
     EXPECT_EQ(lecture.erreur, formate(msgFichierTropGrand, chemin.c_str(),
                                       static_cast<long long>(octetsMaxFichier)));

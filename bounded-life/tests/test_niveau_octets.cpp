@@ -29,8 +29,8 @@ std::vector<fs::path> entrees(const fs::path& dossier) {
 }
 
 TEST(ChargeNiveauOctets, LeCorpusEtLesCasTrouvesTiennentLesPromessesDuChargeur) {
-    auto chemins = entrees(FUZZ_DIR "/corpus");
-    const auto trouves = entrees(FUZZ_DIR "/regressions");
+    auto chemins = entrees(FUZZ_DIR "/corpus/niveau");
+    const auto trouves = entrees(FUZZ_DIR "/regressions/niveau");
     chemins.insert(chemins.end(), trouves.begin(), trouves.end());
     ASSERT_FALSE(chemins.empty()) << "no inputs under " FUZZ_DIR;
     testing::internal::CaptureStdout();
