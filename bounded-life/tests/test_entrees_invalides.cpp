@@ -433,9 +433,11 @@ TEST(SansAffichage, FinitAvecLeStatut1SaufSiUnPiloteSansAffichageEstDemande) {
         EXPECT_GT(ligne.size(), debut.size()) << "SDL's reason is given";
         fermeFlux(p);
     }
-    // Asked for, the off-screen driver runs the program until it is told to stop.
+    // Asked for, the off-screen driver runs the program until it is told to stop (once started:
+    // a signal that comes while it starts ends it at once).
     auto p = e2e::spawn({"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", BOUNDED_LIFE, "10"},
                         ":no-display");
+    ASSERT_TRUE(e2e::waitUntilCatching(p, SIGTERM));
     EXPECT_FALSE(e2e::waitForOutput(p, "on quitte\n", 300));
     e2e::sendSignal(p, SIGTERM);
     ASSERT_TRUE(e2e::waitForExit(p));

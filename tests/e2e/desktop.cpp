@@ -193,6 +193,28 @@ void drain(Process& p) {
     }
 }
 
+// The signal mask named `field` ("SigBlk", "SigCgt") in /proc/PID/status, or 0 if unreadable.
+static std::uint64_t signalMask(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+    return 0;
+}
+
+::testing::AssertionResult waitUntilCatching(const Process& p, int signal, int timeoutMs) {
+    const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
+    for (int waited = 0;; waited += 10) {
+        if ((signalMask(p.pid, "SigCgt") & bit) != 0 && (signalMask(p.pid, "SigBlk") & bit) == 0)
+            return ::testing::AssertionSuccess();
+        if (waited >= timeoutMs)
+            return ::testing::AssertionFailure() << "the program does not catch signal " << signal
+                                                 << " after " << timeoutMs << " ms";
+        sleepMs(10);
+    }
+}
+
 ::testing::AssertionResult waitForExit(Process& p, int timeoutMs) {
     if (p.pid < 0)
         return ::testing::AssertionSuccess();

@@ -71,6 +71,10 @@ Process runToEnd(const std::vector<std::string>& argv, const std::string& cwd = 
                  int timeoutMs = 60000);
 int exitCode(const Process& p); // -1 unless the child exited normally
 void sendSignal(const Process& p, int signal);
+// Waits until the child's main thread catches `signal` with a handler and no longer blocks it:
+// a program that holds its ending signals while it starts is then past its start-up, and the
+// signal reaches its own handling.
+::testing::AssertionResult waitUntilCatching(const Process& p, int signal, int timeoutMs = 10000);
 
 // A Wayland compositor, Weston, nested in a test's display with its X11 back end, so that it
 // has a seat: its output is an X window there, which screenshots show and xdotool drives.
