@@ -1,6 +1,7 @@
 // The drawing of one frame.
 #include "affichage.h"
 
+#include "couleurs.h"
 #include "messages.h"
 #include "monde.h"
 #include "texture_tuiles.h"
@@ -8,15 +9,6 @@
 
 #include <cstdio>
 #include <vector>
-
-static void prendCouleur(const SDL_Color& couleur) {
-    SDL_SetRenderDrawColor(renderer, couleur.r, couleur.g, couleur.b, couleur.a);
-}
-
-void effaceEcran() {
-    prendCouleur(couleurFond);
-    SDL_RenderClear(renderer);
-}
 
 // The tiles are gathered by colour and filled with one call per colour. The lists keep their
 // memory from one frame to the next.

@@ -1,19 +1,13 @@
 // The drawing of bounded-life's world in its window (fenetre.h): a dark-blue ground, and one white
-// (dead) or black (live) tile per cell, two pixels short of the cell on the right and at the
-// bottom so that the ground draws the grid lines. The geometry is taken from the window size at
-// every frame, so a resize needs no other work. Without a renderer drawing has no effect; the
-// drawing keeps a texture of the renderer (texture_tuiles.h).
+// (dead) or black (live) tile per cell (couleurs.h), two pixels short of the cell on the right
+// and at the bottom so that the ground draws the grid lines. The geometry is taken from the
+// window size at every frame, so a resize needs no other work. Without a renderer drawing has no
+// effect; the drawing keeps a texture of the renderer (texture_tuiles.h).
 #pragma once
 
 #include "fenetre.h"
 
-#include <SDL.h>
-
 #include <cstdint>
-
-inline constexpr SDL_Color couleurFond = {0, 16, 158, 0};
-inline constexpr SDL_Color couleurMorte = {255, 255, 255, 0};
-inline constexpr SDL_Color couleurVivante = {0, 0, 0, 0};
 
 // Draws the ground and every cell's tile; a cell that is neither dead nor live is reported on
 // standard output and takes the colour of the tile drawn before it. The event loop does not
@@ -40,6 +34,3 @@ void montrePremiereImage(std::int32_t** monde);
 
 // The tiles one filled rectangle at a time: what a renderer that gives no texture draws.
 void dessineTuilesUneParUne(std::int32_t** monde);
-
-// Fills the whole target with the ground colour.
-void effaceEcran();

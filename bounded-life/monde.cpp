@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 std::int32_t taille_monde_delimitee = tailleInitiale;
@@ -87,6 +88,21 @@ static std::int32_t valeurSuivante(std::int32_t valeur, std::int64_t somme) {
         return dansLesTables && naissance[indice] == 1 ? 1 : 0;
     return valeur;
 }
+
+// The tables say what the rule is, and the general path reads them; the bit copy only ever runs
+// vivanteEnsuite. They must agree for every count, so that neither can be edited alone.
+static constexpr bool vivanteEnsuiteSuitLesTables() {
+    for (std::size_t somme = 0; somme < std::size(survie); ++somme)
+        for (const std::uint64_t vivante : {0u, 1u}) {
+            const std::uint64_t ensuite =
+                vivanteEnsuite<std::uint64_t>(somme & 1, somme >> 1 & 1, somme >= 4, vivante) & 1;
+            const std::int32_t regle = vivante != 0 ? survie[somme] : naissance[somme];
+            if ((ensuite != 0) != (regle != 0))
+                return false;
+        }
+    return true;
+}
+static_assert(vivanteEnsuiteSuitLesTables(), "the bit copy's rule differs from survie/naissance");
 
 // A world holding only 0 and 1 advances through its bit copy (monde_en_bits.cpp). Any other
 // value takes the general path: column by column over running sums, for each column the sum of

@@ -13,7 +13,6 @@
 #include "monde_en_bits.h"
 
 #include "choix_ecriture.h"
-#include "monde.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -138,29 +137,6 @@ bool empaquette(std::int32_t** monde, int n) {
 [[gnu::always_inline]] inline Mot bas(const Mot* c, int w) {
     return (c[w] >> 1) | (c[w + 1] << (bitsParMot - 1));
 }
-
-// Whether a cell is live next, from the bits of its neighbour count (`un` and `deux` its bits of
-// value 1 and 2, `quatreOuPlus` set from 4 on) and whether it is live now: for 64 cells at a
-// time, one a bit, and below for one cell against the rule tables.
-template <class Bits>
-constexpr Bits vivanteEnsuite(Bits un, Bits deux, Bits quatreOuPlus, Bits vivante) {
-    return deux & ~quatreOuPlus & (un | vivante);
-}
-
-// The tables say what the rule is, and the general path reads them; the bit copy only ever runs
-// vivanteEnsuite. They must agree for every count, so that neither can be edited alone.
-constexpr bool vivanteEnsuiteSuitLesTables() {
-    for (std::size_t somme = 0; somme < std::size(survie); ++somme)
-        for (const Mot vivante : {Mot{0}, Mot{1}}) {
-            const Mot ensuite =
-                vivanteEnsuite<Mot>(somme & 1, somme >> 1 & 1, somme >= 4, vivante) & 1;
-            const std::int32_t regle = vivante != 0 ? survie[somme] : naissance[somme];
-            if ((ensuite != 0) != (regle != 0))
-                return false;
-        }
-    return true;
-}
-static_assert(vivanteEnsuiteSuitLesTables(), "the bit copy's rule differs from survie/naissance");
 
 // The next word of a column from the words of its column and its two neighbours. Each
 // neighbour column gives the two-bit sum of three cells, the column itself that of the two

@@ -23,6 +23,15 @@ void basculeEnBits(std::int32_t** monde, int n, int x, int y);
 // Sets the copy aside, so that the next generation packs it again.
 void oublieCopieEnBits();
 
+// Whether a cell is live next, from the bits of its neighbour count (`un` and `deux` its bits of
+// value 1 and 2, `quatreOuPlus` set from 4 on) and whether it is live now: for 64 cells at a
+// time, one a bit, in the generation, and for one cell where monde.cpp checks it against the
+// rule tables.
+template <class Bits>
+constexpr Bits vivanteEnsuite(Bits un, Bits deux, Bits quatreOuPlus, Bits vivante) {
+    return deux & ~quatreOuPlus & (un | vivante);
+}
+
 // A generation runs one of several ways that give the same cells, which the program picks by
 // the machine: the widest instructions the processor has (AVX2 on the x86-64 processors that
 // have it, else those every x86-64 or ARM processor has), and, on x86-64, the faster way of

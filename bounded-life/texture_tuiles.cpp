@@ -2,7 +2,8 @@
 // call, with only the rows of cells whose colours changed painted again.
 #include "texture_tuiles.h"
 
-#include "affichage.h"
+#include "couleurs.h"
+#include "fenetre.h"
 #include "monde.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // which every change to them moves on, so no frame needs to look at the cells to know.
 #include "frame_change.h"
 
-#include "gest_event.h"
 #include "map.h"
+#include "run_state.h"
 #include "screen.h"
 #include "utility.h"
 

@@ -8,6 +8,7 @@
 #include "frame_change.h"
 #include "handoff.h"
 #include "map.h"
+#include "run_state.h"
 #include "screen.h"
 #include "texts.h"
 #include "utility.h"
@@ -17,9 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-
-std::atomic<int32_t> running{0};
-std::atomic<int32_t> game_state{0};
 
 // The longest pause between two drains; the render thread's next pump ends it sooner.
 static constexpr auto drainPause = std::chrono::milliseconds(5);

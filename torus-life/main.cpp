@@ -1,7 +1,7 @@
 // Entry point of torus-life: a full-screen Game of Life on a torus. The main thread sets up
 // the screen and renders; an event thread handles input (see render.h and gest_event.h).
-#include "gest_event.h"
 #include "render.h"
+#include "run_state.h"
 #include "texts.h"
 
 #include <cerrno>

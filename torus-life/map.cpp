@@ -40,7 +40,7 @@ void toggleCell(int32_t row, int32_t col) {
     std::lock_guard lock(mapMutex);
     int32_t& cell = map[static_cast<size_t>(row)][col];
     cell = cell == 0 ? 1 : 0;
-    togglePacked(row, col);
+    togglePacked(map, row, col, mapVersion);
     ++mapVersion;
 }
 

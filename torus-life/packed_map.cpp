@@ -12,9 +12,7 @@
 // which no portable code can ask for, whenever that is timed faster (store_choice.h).
 #include "packed_map.h"
 
-#include "map.h"
 #include "store_choice.h"
-#include "utility.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -35,8 +33,8 @@ using Word = uint64_t;
 constexpr int32_t wordBits = 64;
 
 struct Packed {
-    // The map and size the copy is in step with, at mapVersion `version`; none when it must be
-    // packed again.
+    // The map and size the copy is in step with, at the map's version `version`; none when it
+    // must be packed again.
     const int32_t* const* grid = nullptr;
     int32_t size = 0;
     uint64_t version = 0;
@@ -132,8 +130,8 @@ void pack(const std::vector<int32_t*>& grid, int32_t n) {
     packed.grid = grid.data();
 }
 
-bool inStep(const std::vector<int32_t*>& grid, int32_t n) {
-    return packed.grid == grid.data() && packed.size == n && packed.version == mapVersion;
+bool inStep(const std::vector<int32_t*>& grid, int32_t n, uint64_t version) {
+    return packed.grid == grid.data() && packed.size == n && packed.version == version;
 }
 
 // A row's cells one column left and one right, seen from each cell.
@@ -143,28 +141,6 @@ bool inStep(const std::vector<int32_t*>& grid, int32_t n) {
 [[gnu::always_inline]] inline Word right(const Word* r, int32_t w) {
     return (r[w] >> 1) | (r[w + 1] << (wordBits - 1));
 }
-
-// Whether a cell is live next, from the bits of its live-neighbour count (`one` and `two` its
-// bits of value 1 and 2, `fourOrMore` set from 4 on) and whether it is live now: for 64 cells at
-// a time, one a bit, and below for one cell against the rule tables.
-template <class Bits> constexpr Bits nextLive(Bits one, Bits two, Bits fourOrMore, Bits live) {
-    return two & ~fourOrMore & (one | live);
-}
-
-// The tables say what the rule is; the generation only ever runs nextLive. They must agree for
-// every count, so that neither can be edited alone.
-constexpr bool nextLiveFollowsTheTables() {
-    for (size_t count = 0; count < surviveRule.size(); ++count)
-        for (const Word live : {Word{0}, Word{1}}) {
-            const Word next = nextLive<Word>(count & 1, count >> 1 & 1, count >= 4, live) & 1;
-            const int32_t rule = live != 0 ? surviveRule[count] : bornRule[count];
-            if ((next != 0) != (rule != 0))
-                return false;
-        }
-    return true;
-}
-static_assert(nextLiveFollowsTheTables(),
-              "the generation's rule differs from surviveRule/bornRule");
 
 // The next word of a row from the rows above, at and below it. The rows above and below each
 // give the two-bit sum of three cells, the row itself that of its two neighbours; the three
@@ -334,21 +310,21 @@ uint64_t stepAndWrite(std::vector<int32_t*>& grid) {
 
 } // namespace
 
-bool stepPacked(std::vector<int32_t*>& grid, int32_t n) {
-    if (!inStep(grid, n))
+bool stepPacked(std::vector<int32_t*>& grid, int32_t n, uint64_t version) {
+    if (!inStep(grid, n, version))
         pack(grid, n);
     const bool changed = stepAndWrite(grid) != 0;
-    packed.version = mapVersion + 1;
+    packed.version = version + 1;
     return changed;
 }
 
-void togglePacked(int32_t row, int32_t col) {
-    if (!inStep(map, packed.size) || row >= packed.size || col >= packed.size)
+void togglePacked(const std::vector<int32_t*>& grid, int32_t row, int32_t col, uint64_t version) {
+    if (!inStep(grid, packed.size, version) || row >= packed.size || col >= packed.size)
         return;
     Word* words = packed.row(row);
     words[col / wordBits] ^= Word{1} << (col % wordBits);
     wrapRow(words);
-    packed.version = mapVersion + 1;
+    packed.version = version + 1;
 }
 
 void pinPackedPath(Instructions instructions, Stores stores) {

@@ -4,21 +4,31 @@
 // never read and, where little changes, little written, while the copy stays small enough to
 // sit in the caches.
 //
-// The copy belongs to one map at one size, and is in step with it at one value of mapVersion:
-// the version its last generation or toggle left. Any other change bumps mapVersion (as the
-// game scene, game_scene.cpp, requires too), and the next generation then packs the copy again from
-// the 32-bit cells. Everything here runs on the event thread under mapMutex.
+// The copy belongs to one map at one size, and is in step with it at one value of the map's
+// version (mapVersion in map.h): the version its last generation or toggle left. Any other
+// change bumps the version (as the game scene, game_scene.cpp, requires too), and the next
+// generation then packs the copy again from the 32-bit cells. The caller hands the version in,
+// and everything here runs on the event thread under mapMutex.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-// Advances `grid`, of side n, by one generation through the copy; returns whether any cell
-// changed. The caller bumps mapVersion once afterwards.
-bool stepPacked(std::vector<int32_t*>& grid, int32_t n);
+// Advances `grid`, of side n and at `version`, by one generation through the copy; returns
+// whether any cell changed. The caller bumps the version once afterwards.
+bool stepPacked(std::vector<int32_t*>& grid, int32_t n, uint64_t version);
 
-// Follows the toggle of map[row][col], already made; called before mapVersion goes up for it.
-void togglePacked(int32_t row, int32_t col);
+// Follows the toggle of grid[row][col], already made at `version`, before the version goes up
+// for it.
+void togglePacked(const std::vector<int32_t*>& grid, int32_t row, int32_t col, uint64_t version);
+
+// Whether a cell is live next, from the bits of its live-neighbour count (`one` and `two` its
+// bits of value 1 and 2, `fourOrMore` set from 4 on) and whether it is live now: for 64 cells at
+// a time, one a bit, in the generation, and for one cell where utility.cpp checks it against the
+// rule tables.
+template <class Bits> constexpr Bits nextLive(Bits one, Bits two, Bits fourOrMore, Bits live) {
+    return two & ~fourOrMore & (one | live);
+}
 
 // A generation runs one of several ways that give the same cells, which the program picks by
 // the machine: the widest instructions the processor has (AVX2 on the x86-64 processors that

@@ -8,6 +8,7 @@
 #include "gest_event.h"
 #include "handoff.h"
 #include "map.h"
+#include "run_state.h"
 #include "start_up.h"
 #include "texts.h"
 #include "utility.h"

@@ -11,6 +11,22 @@
 
 std::atomic<int32_t> stable{0};
 
+// The tables say what the rule is; the generation only ever runs nextLive. They must agree for
+// every count, so that neither can be edited alone.
+static constexpr bool nextLiveFollowsTheTables() {
+    for (size_t count = 0; count < surviveRule.size(); ++count)
+        for (const uint64_t live : {uint64_t{0}, uint64_t{1}}) {
+            const uint64_t next =
+                nextLive<uint64_t>(count & 1, count >> 1 & 1, count >= 4, live) & 1;
+            const int32_t rule = live != 0 ? surviveRule[count] : bornRule[count];
+            if ((next != 0) != (rule != 0))
+                return false;
+        }
+    return true;
+}
+static_assert(nextLiveFollowsTheTables(),
+              "the generation's rule differs from surviveRule/bornRule");
+
 // The wrap of the torus: the row or column `offset` steps from `index` on a map of side n.
 static int32_t wrapped(int32_t index, int32_t offset, int32_t n) {
     return (index + offset + n) % n;
@@ -33,6 +49,6 @@ int survivingNeighbors(int32_t a, int32_t b) {
 void updateMap(std::vector<int32_t*>& grid) {
     const int32_t n = MAPSIZE;
     std::lock_guard lock(mapMutex);
-    stable = stepPacked(grid, n) ? 0 : 1;
+    stable = stepPacked(grid, n, mapVersion) ? 0 : 1;
     ++mapVersion;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Indexed by live-neighbour count: non-zero where a live cell survives, where a dead one is born.
-// The generation computes with the rule written as bit logic (packed_map.cpp), which is checked
+// The generation computes with the rule written as bit logic (packed_map.h), which is checked
 // against these tables when it is compiled.
 inline constexpr std::array<int32_t, 9> surviveRule{0, 0, 1, 1, 0, 0, 0, 0, 0};
 inline constexpr std::array<int32_t, 9> bornRule{0, 0, 0, 1, 0, 0, 0, 0, 0};

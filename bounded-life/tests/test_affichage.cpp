@@ -2,6 +2,7 @@
 // in the grid lines, white and black tiles where the cells are, the report and the colour of
 // cells that are neither dead nor live, and the window set-up.
 #include "affichage.h"
+#include "couleurs.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
 #include "images_successives.h"

@@ -8,6 +8,7 @@
 #include "handoff.h"
 #include "map.h"
 #include "render.h"
+#include "run_state.h"
 #include "sdl_events.h"
 #include "software_screen.h"
 #include "utility.h"

@@ -4,6 +4,7 @@
 #include "gest_event.h"
 #include "picture.h"
 #include "render.h"
+#include "run_state.h"
 #include "scratch_files.h"
 #include "sdl_events.h"
 #include "texts.h"

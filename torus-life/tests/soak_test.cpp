@@ -9,6 +9,7 @@
 #include "picture.h"
 #include "reference_rules.h"
 #include "render.h"
+#include "run_state.h"
 #include "sdl_events.h"
 #include "software_screen.h"
 #include "utility.h"
