@@ -17,8 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,46 +225,15 @@ TEST_F(Demarrage, LaBoiteEstSurLEcranAuMilieuDeLaFenetreDevantLeMondeDessine) {
     }
 }
 
-// An X server of the test's own that takes connections and never answers, as a stopped or hung
-// server does: a socket where a display's socket is looked for, that nobody reads.
-struct ServeurMuet {
-    int socket = -1;
-    std::string chemin;
-    std::string affichage;
-    ServeurMuet() {
-        fs::create_directories("/tmp/.X11-unix");
-        for (int numero = 600; numero < 700 && socket < 0; ++numero) {
-            chemin = "/tmp/.X11-unix/X" + std::to_string(numero);
-            socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un adresse{};
-            adresse.sun_family = AF_UNIX;
-            chemin.copy(adresse.sun_path, sizeof adresse.sun_path - 1);
-            if (bind(socket, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 ||
-                listen(socket, 16) != 0) {
-                close(socket);
-                socket = -1;
-            } else {
-                affichage = ":" + std::to_string(numero);
-            }
-        }
-    }
-    ~ServeurMuet() {
-        if (socket >= 0) {
-            close(socket);
-            unlink(chemin.c_str());
-        }
-    }
-};
-
 // A display that never answers is given up after a few seconds, with the message and status of
 // no display; SIGINT and SIGTERM end a program still waiting for it, at once, as they end any
 // program.
 TEST(AffichageMuet, AbandonneApresQuelquesSecondesEtObeitAuxSignaux) {
-    const ServeurMuet serveur;
-    ASSERT_GE(serveur.socket, 0) << "no free display number for the silent server";
+    const e2e::SilentDisplay serveur;
+    ASSERT_FALSE(serveur.name.empty()) << "no free display number for the silent server";
     {
         SCOPED_TRACE("no signal");
-        auto p = e2e::spawn({BOUNDED_LIFE, "10"}, serveur.affichage);
+        auto p = e2e::spawn({BOUNDED_LIFE, "10"}, serveur.name);
         EXPECT_FALSE(e2e::waitForOutput(p, "window event", 2000)) << "answered by nobody";
         ASSERT_TRUE(e2e::waitForExit(p, 15000));
         EXPECT_EQ(e2e::exitCode(p), 1);
@@ -276,7 +243,7 @@ TEST(AffichageMuet, AbandonneApresQuelquesSecondesEtObeitAuxSignaux) {
     }
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
-        auto p = e2e::spawn({BOUNDED_LIFE, "10"}, serveur.affichage);
+        auto p = e2e::spawn({BOUNDED_LIFE, "10"}, serveur.name);
         e2e::sleepMs(500);
         e2e::sendSignal(p, signal);
         ASSERT_TRUE(e2e::waitForExit(p, 2000)) << "the signal did not end a program still starting";

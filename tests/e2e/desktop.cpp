@@ -700,6 +700,19 @@ std::string DesktopTest::keep(const Image& image, const std::string& name) {
     return path;
 }
 
+bool displaySocketExists(int number) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (std::filesystem::exists(path))
+        return true;
+    std::ifstream sockets("/proc/net/unix");
+    std::string line;
+    while (std::getline(sockets, line))
+        if (line.size() > path.size() &&
+            line.compare(line.size() - path.size() - 1, std::string::npos, "@" + path) == 0)
+            return true;
+    return false;
+}
+
 SilentDisplay::SilentDisplay() {
     for (int number = 900; number < 1000 && fd < 0; ++number) {
         fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -144,6 +144,10 @@ void sleepMs(int ms);
 // A display that accepts connections and never answers, as a stopped or hung X server does: a
 // listening socket in the abstract namespace, where Xlib looks first, whose connections are
 // taken and never read. The socket closes with it.
+// Whether display `number` has a socket where Xlib looks for one: a file in /tmp/.X11-unix or an
+// abstract socket of the same name.
+bool displaySocketExists(int number);
+
 struct SilentDisplay {
     std::string name; // ":N"; empty when no socket could be made
     int fd = -1;

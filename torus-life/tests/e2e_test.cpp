@@ -425,8 +425,10 @@ TEST_F(TorusLife, MovedAwayFromItsInstallItFindsTheInstalledRes) {
 // meets it with SDL's own choice of driver, and with the X11 driver asked for. The program does
 // not fall back on a driver that shows nothing.
 TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
-    int dead = 900;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(dead)))
+    // Above the numbers the harness's silent display takes, and free of any socket, named or
+    // abstract, that Xlib would find.
+    int dead = 1500;
+    while (e2e::displaySocketExists(dead))
         ++dead;
     const std::string deadDisplay = ":" + std::to_string(dead);
     const struct {
