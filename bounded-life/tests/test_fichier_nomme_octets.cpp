@@ -2,31 +2,16 @@
 // seed corpus of refused files and every input it ever found fault with, each read by the
 // command line and loaded under the same promises the fuzzer checks.
 #include "verifie_fichier_nomme.h"
+#include "octets_de_fichiers.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> litOctets(const fs::path& chemin) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>()};
-}
-
-std::vector<fs::path> entrees(const fs::path& dossier) {
-    std::vector<fs::path> chemins;
-    if (fs::is_directory(dossier))
-        for (const auto& entree : fs::directory_iterator(dossier))
-            if (entree.is_regular_file())
-                chemins.push_back(entree.path());
-    return chemins;
-}
 
 TEST(FichierNommeOctets, LesExemplesLeCorpusEtLesCasTrouvesTiennentLesPromesses) {
     std::vector<fs::path> chemins;
