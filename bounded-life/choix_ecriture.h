@@ -6,14 +6,18 @@
 // tell: the two ways are timed in turn on the generations themselves, and the faster is kept,
 // tried against the other again every so often. The way kept changes only at the end of a
 // trial, when both have just been timed: a cost timed a while ago, under another load, decides
-// nothing.
+// nothing. Streaming is timed first, since the generations right after the grid is packed may
+// find part of it in the caches the packing read it through, which would flatter the caches.
+// Only x86-64 has streamed stores, so only there is the choice built.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// A way is judged by the mean cost of its last few timed generations.
-inline constexpr int generationsJugees = 4;
+// A way is judged by the median cost of its last few timed generations: on a machine whose
+// other cores load the memory one generation costs a third to a half more than the next, and a
+// mean of a few follows the slowest of them.
+inline constexpr int generationsJugees = 6;
 
 // What is known of the two ways for one grid size: the costs of the last generations timed each
 // way, in nanoseconds per word of 64 cells written back, the oldest first.
@@ -24,7 +28,7 @@ struct ChoixDEcriture {
     bool precedenteEnFlux = false;
     int memeFacon = 0; // generations in a row written the way of the last one
     std::uint64_t generations = 0;
-    bool favoriteEnFlux = false;   // the way kept between trials
+    bool favoriteEnFlux = true;    // the way kept between trials
     int essaiRestant = 0;          // generations still to run the other way
     std::int64_t depuisLEssai = 0; // nanoseconds spent since the last trial
 };
@@ -39,6 +43,11 @@ inline constexpr std::size_t plusPetiteGrilleMesuree = std::size_t{1} << 20;
 // a few generations in a second.
 inline constexpr int generationsParEssai = 2 + generationsJugees;
 inline constexpr std::int64_t nanosecondesEntreDeuxEssais = 500'000'000;
+
+// After the first trial, the other way replaces the one kept only when it costs at least this
+// much less: closer than that the two differ by less than the timings' noise, and keeping the
+// way kept costs at most that much.
+inline constexpr double ecartPourChanger = 0.05;
 
 // Whether the next generation of a grid of `octets` bytes streams its stores.
 bool ecritEnFlux(ChoixDEcriture& choix, std::size_t octets);

@@ -12,10 +12,11 @@
 // which no portable code can ask for, whenever that is timed faster (choix_ecriture.h).
 #include "monde_en_bits.h"
 
-#include "choix_ecriture.h"
 #include "monde.h"
 
 #if defined(__x86_64__)
+#include "choix_ecriture.h"
+
 #include <immintrin.h>
 #define ECRITURE_EN_FLUX 1
 #define COPIE_AVX2 1
@@ -55,7 +56,9 @@ struct Copie {
 };
 
 Copie copie;
+#if defined(ECRITURE_EN_FLUX)
 ChoixDEcriture choix;
+#endif
 Instructions instructionsImposees = Instructions::lesPlusLarges;
 Ecriture ecritureImposee = Ecriture::laPlusRapide;
 

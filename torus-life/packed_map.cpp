@@ -13,10 +13,11 @@
 #include "packed_map.h"
 
 #include "map.h"
-#include "store_choice.h"
 #include "utility.h"
 
 #if defined(__x86_64__)
+#include "store_choice.h"
+
 #include <immintrin.h>
 #define STREAMED_STORES 1
 #define AVX2_COPY 1
@@ -56,7 +57,9 @@ struct Packed {
 };
 
 Packed packed;
+#if defined(STREAMED_STORES)
 StoreChoice storeChoice;
+#endif
 Instructions pinnedInstructions = Instructions::widest;
 Stores pinnedStores = Stores::fastest;
 

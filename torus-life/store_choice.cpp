@@ -1,28 +1,37 @@
 // The timing of the two ways a generation writes back, and the choice between them. A way is
 // timed only on a generation that follows two of its own kind, since the first generations
 // after a switch pay for the caches as the other way left them (measured: two, on a loaded
-// machine); and it is judged by the mean of its last few timed generations, whose costs vary by
-// a third from one to the next on a machine whose other cores load the memory.
+// machine); and it is judged by the median of its last few timed generations, which a
+// generation slowed by another core's burst of memory traffic does not move.
 #include "store_choice.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-// The mean of the last timed costs of a way, or a negative value while it has none.
+// The median of the last timed costs of a way, or a negative value while it has none.
 double cost(const StoreChoice& choice, bool streamed) {
     const int way = streamed ? 1 : 0, timed = choice.timed[way];
     if (timed == 0)
         return -1.0;
-    double sum = 0;
-    for (int i = judgedGenerations - timed; i < judgedGenerations; ++i)
-        sum += choice.costs[way][i];
-    return sum / timed;
+    std::vector<double> sorted(choice.costs[way] + judgedGenerations - timed,
+                               choice.costs[way] + judgedGenerations);
+    std::sort(sorted.begin(), sorted.end());
+    return (sorted[static_cast<size_t>(timed - 1) / 2] + sorted[static_cast<size_t>(timed) / 2]) /
+           2;
 }
 
-bool streamingIsFaster(const StoreChoice& choice) {
-    const double throughCache = cost(choice, false), streamed = cost(choice, true);
-    return streamed >= 0 && throughCache >= 0 && streamed < throughCache;
+// The way kept after a trial: the cheaper after the first, and after the others the way that
+// was kept unless the other costs clearly less.
+bool favouriteAfterTheTrial(const StoreChoice& choice) {
+    const double favourite = cost(choice, choice.favouriteStreamed),
+                 other = cost(choice, !choice.favouriteStreamed);
+    if (favourite < 0 || other < 0)
+        return choice.favouriteStreamed;
+    const bool firstTrial = choice.generations < 2 * generationsPerTrial;
+    const double bar = firstTrial ? favourite : favourite * (1 - marginToSwitch);
+    return other < bar ? !choice.favouriteStreamed : choice.favouriteStreamed;
 }
 
 } // namespace
@@ -32,7 +41,7 @@ bool streamsNext(StoreChoice& choice, size_t bytes) {
         return false;
     if (bytes != choice.bytes)
         choice = StoreChoice{bytes};
-    // The first generations time the caches, as many after them streaming.
+    // The first generations stream, as many after them go through the caches.
     if (choice.trialLeft == 0 && (choice.generations == generationsPerTrial ||
                                   choice.sinceTheTrial >= nanosecondsBetweenTrials)) {
         choice.trialLeft = generationsPerTrial;
@@ -54,7 +63,7 @@ void noteGeneration(StoreChoice& choice, bool streamed, int64_t nanoseconds,
         choice.timed[way] = std::min(choice.timed[way] + 1, judgedGenerations);
     }
     if (choice.trialLeft > 0 && --choice.trialLeft == 0)
-        choice.favouriteStreamed = streamingIsFaster(choice);
+        choice.favouriteStreamed = favouriteAfterTheTrial(choice);
     else if (choice.trialLeft == 0)
         choice.sinceTheTrial += nanoseconds;
     choice.previousStreamed = streamed;

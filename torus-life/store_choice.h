@@ -6,14 +6,18 @@
 // tell: the two ways are timed in turn on the generations themselves, and the faster is kept,
 // tried against the other again every so often. The way kept changes only at the end of a
 // trial, when both have just been timed: a cost timed a while ago, under another load, decides
-// nothing.
+// nothing. Streaming is timed first, since the generations right after the map is packed may
+// find part of it in the caches the packing read it through, which would flatter the caches.
+// Only x86-64 has streamed stores, so only there is the choice built.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// A way is judged by the mean cost of its last few timed generations.
-inline constexpr int judgedGenerations = 4;
+// A way is judged by the median cost of its last few timed generations: on a machine whose
+// other cores load the memory one generation costs a third to a half more than the next, and a
+// mean of a few follows the slowest of them.
+inline constexpr int judgedGenerations = 6;
 
 // What is known of the two ways for one map size: the costs of the last generations timed each
 // way, in nanoseconds per word of 64 cells written back, the oldest first.
@@ -24,9 +28,9 @@ struct StoreChoice {
     bool previousStreamed = false;
     int sameWay = 0; // generations in a row written the way of the last one
     uint64_t generations = 0;
-    bool favouriteStreamed = false; // the way kept between trials
-    int trialLeft = 0;              // generations still to run the other way
-    int64_t sinceTheTrial = 0;      // nanoseconds spent since the last trial
+    bool favouriteStreamed = true; // the way kept between trials
+    int trialLeft = 0;             // generations still to run the other way
+    int64_t sinceTheTrial = 0;     // nanoseconds spent since the last trial
 };
 
 // Smaller maps stay in a core's own caches whatever the other cores do: always written through
@@ -39,6 +43,11 @@ inline constexpr size_t smallestTimedMap = size_t{1} << 20;
 // a few generations in a second.
 inline constexpr int generationsPerTrial = 2 + judgedGenerations;
 inline constexpr int64_t nanosecondsBetweenTrials = 500'000'000;
+
+// After the first trial, the other way replaces the one kept only when it costs at least this
+// much less: closer than that the two differ by less than the timings' noise, and keeping the
+// way kept costs at most that much.
+inline constexpr double marginToSwitch = 0.05;
 
 // Whether the next generation of a map of `bytes` bytes streams its stores.
 bool streamsNext(StoreChoice& choice, size_t bytes);

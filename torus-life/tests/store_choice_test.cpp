@@ -2,8 +2,9 @@
 // each generation takes, on a machine whose costs the test makes up, in milliseconds a
 // generation, three times higher on the first generation after a switch and twice on the
 // second, as the caches then hold what the other way left. Each case's sequence is worked out by
-// hand from the rule: C through the caches, S streamed; the other way is tried again once half a
-// second has gone on generations of one way.
+// hand from the rule: C through the caches, S streamed; streaming first, then the caches; the
+// other way is tried again once half a second has gone on generations of one way, and replaces
+// it only when its median cost is 5 % lower.
 #include "store_choice.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,7 @@ std::string ways(const StoreCase& c) {
 
 TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
     const size_t megabyte = size_t{1} << 20, large = 64 * megabyte;
-    const std::string first = "CCCCCC"
-                              "SSSSSS";
+    const std::string first = times('S', 8) + times('C', 8);
     const StoreCase cases[] = {
         {"a map under a megabyte is always written through the caches",
          megabyte - 1,
@@ -62,42 +62,65 @@ TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
          0,
          -1,
          times('C', 120)},
-        {"streaming faster: kept, the caches tried again after 100 x 5 ms",
+        {"streaming faster: kept, the caches tried again after 15 + 10 + 95 x 5 ms",
          megabyte,
          {10, 5},
          {10, 5},
          0,
          -1,
-         first + times('S', 100) + times('C', 6) + "SS"},
-        {"caches faster: kept, streaming tried again after 15 + 10 + 95 x 5 ms",
+         first + times('S', 97) + times('C', 8) + "SS"},
+        {"caches faster: kept, streaming tried again after 100 x 5 ms",
          large,
          {5, 10},
          {5, 10},
          0,
          -1,
-         first + times('C', 97) + times('S', 6) + times('C', 5)},
-        {"one generation slowed to 20 ms switches nothing",
+         first + times('C', 100) + times('S', 8) + times('C', 5)},
+        {"one timed generation of the caches slowed to 20 ms: their median stays below "
+         "streaming's 6 ms, where the mean would not",
+         large,
+         {5, 6},
+         {5, 6},
+         0,
+         12,
+         first + times('C', 100) + times('S', 8) + times('C', 5)},
+        {"the first trial takes the cheaper way however close: the caches at 20 ms, streaming "
+         "at 21, kept after 25 x 20 ms",
+         large,
+         {20, 21},
+         {20, 21},
+         0,
+         -1,
+         first + times('C', 25) + times('S', 8) + times('C', 3)},
+        {"streaming 4 % cheaper from 16 does not replace the caches",
          large,
          {5, 10},
+         {25, 24},
+         16,
+         -1,
+         first + times('C', 20) + times('S', 8) + times('C', 3)},
+        {"streaming 12 % cheaper from 16 replaces the caches",
+         large,
          {5, 10},
-         0,
-         20,
-         first + times('C', 94) + times('S', 6) + times('C', 8)},
-        {"the caches slower than streaming from 40: streaming from the trial after 155 + 18 x 20 "
-         "ms",
+         {25, 22},
+         16,
+         -1,
+         first + times('C', 20) + times('S', 8) + times('S', 3)},
+        {"the caches slower than streaming from 40: streaming from the trial after 24 x 5 + "
+         "19 x 20 ms",
          large,
          {5, 10},
          {20, 10},
          40,
          -1,
-         first + times('C', 46) + times('S', 6) + times('S', 6)},
-        {"streaming faster from 40: seen when it is tried again",
+         first + times('C', 43) + times('S', 8) + times('S', 6)},
+        {"streaming faster from 40: seen when it is tried again after 24 x 5 + 38 x 10 ms",
          large,
          {5, 10},
          {10, 5},
          40,
          -1,
-         first + times('C', 63) + times('S', 6) + times('S', 3)},
+         first + times('C', 62) + times('S', 8) + times('S', 3)},
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,19 +131,18 @@ TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
 TEST(StoreChoice, AnotherMapSizeIsTimedAfresh) {
     StoreChoice choice;
     const size_t first = size_t{16} << 20, second = size_t{32} << 20;
-    for (int g = 0; g < 14; ++g) {
+    for (int g = 0; g < 16; ++g) {
         const bool streamed = streamsNext(choice, first);
         noteGeneration(choice, streamed, streamed ? 1000 : 5000, 1000);
     }
     ASSERT_TRUE(streamsNext(choice, first)) << "streaming was timed faster";
     std::string taken;
-    for (int g = 0; g < 12; ++g) {
+    for (int g = 0; g < 16; ++g) {
         const bool streamed = streamsNext(choice, second);
         noteGeneration(choice, streamed, 1000, 1000);
         taken += streamed ? 'S' : 'C';
     }
-    EXPECT_EQ(taken, "CCCCCC"
-                     "SSSSSS");
+    EXPECT_EQ(taken, times('S', 8) + times('C', 8));
 }
 
 } // namespace
