@@ -1,14 +1,23 @@
 // The timing of the two ways a generation writes back, and the choice between them. A way is
-// timed only on a generation that follows two of its own kind, since the first generations
-// after a switch pay for the caches as the other way left them (measured: two, on a loaded
-// machine); and it is judged by the median of its last few timed generations, which a
-// generation slowed by another core's burst of memory traffic does not move.
+// timed only on a generation that follows a few of its own kind, since the first generations
+// after a switch pay for the caches as the other way left them; and it is judged by the median
+// of its last few timed generations, which a generation slowed by another core's burst of
+// memory traffic does not move.
 #include "choix_ecriture.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+int nonTimees(bool enFlux) {
+    return enFlux ? nonTimeesEnFlux : nonTimeesParLeCache;
+}
+
+// The generations a way runs when it is tried: those left untimed, then those judged.
+int generationsDUnEssai(bool enFlux) {
+    return nonTimees(enFlux) + generationsJugees;
+}
 
 // The median of the last timed costs of a way, or a negative value while it has none.
 double cout(const ChoixDEcriture& choix, bool enFlux) {
@@ -30,7 +39,9 @@ bool favoriteApresLEssai(const ChoixDEcriture& choix) {
                  autre = cout(choix, !choix.favoriteEnFlux);
     if (favorite < 0 || autre < 0)
         return choix.favoriteEnFlux;
-    const bool premierEssai = choix.generations < 2 * generationsParEssai;
+    const bool premierEssai =
+        choix.generations <
+        static_cast<std::uint64_t>(generationsDUnEssai(true) + generationsDUnEssai(false));
     const double seuil = premierEssai ? favorite : favorite * (1 - ecartPourChanger);
     return autre < seuil ? !choix.favoriteEnFlux : choix.favoriteEnFlux;
 }
@@ -42,10 +53,12 @@ bool ecritEnFlux(ChoixDEcriture& choix, std::size_t octets) {
         return false;
     if (octets != choix.octets)
         choix = ChoixDEcriture{octets};
-    // The first generations stream, as many after them go through the caches.
-    if (choix.essaiRestant == 0 && (choix.generations == generationsParEssai ||
-                                    choix.depuisLEssai >= nanosecondesEntreDeuxEssais)) {
-        choix.essaiRestant = generationsParEssai;
+    // The first generations stream, the ones after them go through the caches.
+    const bool debutDuPremierEssai =
+        choix.generations == static_cast<std::uint64_t>(generationsDUnEssai(true));
+    if (choix.essaiRestant == 0 &&
+        (debutDuPremierEssai || choix.depuisLEssai >= nanosecondesEntreDeuxEssais)) {
+        choix.essaiRestant = generationsDUnEssai(!choix.favoriteEnFlux);
         choix.depuisLEssai = 0;
     }
     return choix.favoriteEnFlux != (choix.essaiRestant > 0);
@@ -55,7 +68,7 @@ void noteGeneration(ChoixDEcriture& choix, bool enFlux, std::int64_t nanoseconde
                     std::uint64_t motsEcrits) {
     choix.memeFacon =
         choix.generations > 0 && enFlux == choix.precedenteEnFlux ? choix.memeFacon + 1 : 0;
-    if (choix.memeFacon >= 2 && motsEcrits > 0) {
+    if (choix.memeFacon >= nonTimees(enFlux) && motsEcrits > 0) {
         const int facon = enFlux ? 1 : 0;
         double* derniers = choix.couts[facon];
         std::copy(derniers + 1, derniers + generationsJugees, derniers);

@@ -37,12 +37,18 @@ struct ChoixDEcriture {
 // them, and never timed.
 inline constexpr std::size_t plusPetiteGrilleMesuree = std::size_t{1} << 20;
 
-// Each way is first run this many generations, and after this much time spent on generations
-// of one way, as many are run the other way (the first two only to leave the caches as that way
-// leaves them, the others timed), so that a change in the machine's load is seen, at a cost of
+// How many generations after a switch go untimed, as they pay for the caches as the other way
+// left them: streaming settles after two; the caches, once streaming has emptied them of the
+// grid, take up to ten on a machine whose other cores stream memory (measured at 8 MiB), the
+// grid winning its share back a little more each generation.
+inline constexpr int nonTimeesEnFlux = 2;
+inline constexpr int nonTimeesParLeCache = 6;
+
+// Streaming is first run for two untimed generations and the judged ones, then the caches for
+// their untimed and judged ones; after this much time spent on generations of the way kept the
+// other way is run as many again, so that a change in the machine's load is seen, at a cost of
 // a few generations in a second.
-inline constexpr int generationsParEssai = 2 + generationsJugees;
-inline constexpr std::int64_t nanosecondesEntreDeuxEssais = 500'000'000;
+inline constexpr std::int64_t nanosecondesEntreDeuxEssais = 1'000'000'000;
 
 // After the first trial, the other way replaces the one kept only when it costs at least this
 // much less: closer than that the two differ by less than the timings' noise, and keeping the

@@ -1,14 +1,23 @@
 // The timing of the two ways a generation writes back, and the choice between them. A way is
-// timed only on a generation that follows two of its own kind, since the first generations
-// after a switch pay for the caches as the other way left them (measured: two, on a loaded
-// machine); and it is judged by the median of its last few timed generations, which a
-// generation slowed by another core's burst of memory traffic does not move.
+// timed only on a generation that follows a few of its own kind, since the first generations
+// after a switch pay for the caches as the other way left them; and it is judged by the median
+// of its last few timed generations, which a generation slowed by another core's burst of
+// memory traffic does not move.
 #include "store_choice.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+int untimed(bool streamed) {
+    return streamed ? untimedStreamed : untimedThroughCache;
+}
+
+// The generations a way runs when it is tried: those left untimed, then those judged.
+int trialGenerations(bool streamed) {
+    return untimed(streamed) + judgedGenerations;
+}
 
 // The median of the last timed costs of a way, or a negative value while it has none.
 double cost(const StoreChoice& choice, bool streamed) {
@@ -29,7 +38,8 @@ bool favouriteAfterTheTrial(const StoreChoice& choice) {
                  other = cost(choice, !choice.favouriteStreamed);
     if (favourite < 0 || other < 0)
         return choice.favouriteStreamed;
-    const bool firstTrial = choice.generations < 2 * generationsPerTrial;
+    const bool firstTrial = choice.generations <
+                            static_cast<uint64_t>(trialGenerations(true) + trialGenerations(false));
     const double bar = firstTrial ? favourite : favourite * (1 - marginToSwitch);
     return other < bar ? !choice.favouriteStreamed : choice.favouriteStreamed;
 }
@@ -41,10 +51,12 @@ bool streamsNext(StoreChoice& choice, size_t bytes) {
         return false;
     if (bytes != choice.bytes)
         choice = StoreChoice{bytes};
-    // The first generations stream, as many after them go through the caches.
-    if (choice.trialLeft == 0 && (choice.generations == generationsPerTrial ||
-                                  choice.sinceTheTrial >= nanosecondsBetweenTrials)) {
-        choice.trialLeft = generationsPerTrial;
+    // The first generations stream, the ones after them go through the caches.
+    const bool firstTrialStarts =
+        choice.generations == static_cast<uint64_t>(trialGenerations(true));
+    if (choice.trialLeft == 0 &&
+        (firstTrialStarts || choice.sinceTheTrial >= nanosecondsBetweenTrials)) {
+        choice.trialLeft = trialGenerations(!choice.favouriteStreamed);
         choice.sinceTheTrial = 0;
     }
     return choice.favouriteStreamed != (choice.trialLeft > 0);
@@ -54,7 +66,7 @@ void noteGeneration(StoreChoice& choice, bool streamed, int64_t nanoseconds,
                     uint64_t wordsWritten) {
     choice.sameWay =
         choice.generations > 0 && streamed == choice.previousStreamed ? choice.sameWay + 1 : 0;
-    if (choice.sameWay >= 2 && wordsWritten > 0) {
+    if (choice.sameWay >= untimed(streamed) && wordsWritten > 0) {
         const int way = streamed ? 1 : 0;
         double* last = choice.costs[way];
         std::copy(last + 1, last + judgedGenerations, last);

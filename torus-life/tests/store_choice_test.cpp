@@ -1,10 +1,12 @@
 // The choice between writing a generation back through the caches and streaming it: which way
 // each generation takes, on a machine whose costs the test makes up, in milliseconds a
 // generation, three times higher on the first generation after a switch and twice on the
-// second, as the caches then hold what the other way left. Each case's sequence is worked out by
-// hand from the rule: C through the caches, S streamed; streaming first, then the caches; the
-// other way is tried again once half a second has gone on generations of one way, and replaces
-// it only when its median cost is 5 % lower.
+// second, as the caches then hold what the other way left, and through the caches one and a half
+// times higher on the third to the sixth, as the map wins its share of them back. Each case's
+// sequence is worked out by hand from the rule: C through the caches, S streamed; first 8
+// generations streaming (the last 6 timed), then 12 through the caches (the last 6 timed); the
+// other way is tried again once a second has gone on generations of the way kept, and replaces
+// it only when the median of its 6 timed costs is 5 % lower.
 #include "store_choice.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +39,23 @@ std::string ways(const StoreCase& c) {
     for (size_t g = 0; g < c.expected.size(); ++g) {
         const bool streamed = streamsNext(choice, c.bytes);
         const Costs& costs = static_cast<int>(g) < c.change ? c.before : c.after;
-        int64_t milliseconds = streamed ? costs.streamed : costs.throughCache;
+        int64_t microseconds = 1000 * (streamed ? costs.streamed : costs.throughCache);
         const char way = streamed ? 'S' : 'C';
-        if (g > 0 && taken[g - 1] != way)
-            milliseconds *= 3;
-        else if (g > 1 && taken[g - 2] != way)
-            milliseconds *= 2;
+        // How many generations this way ran just before, and whether another came before them.
+        size_t since = 0;
+        while (since < taken.size() && taken[taken.size() - 1 - since] == way)
+            ++since;
+        if (since < taken.size()) {
+            if (since == 0)
+                microseconds *= 3;
+            else if (since == 1)
+                microseconds *= 2;
+            else if (!streamed && since <= 5)
+                microseconds = microseconds * 3 / 2;
+        }
         if (static_cast<int>(g) == c.slowed)
-            milliseconds *= 4;
-        noteGeneration(choice, streamed, milliseconds * 1'000'000, 1000);
+            microseconds *= 4;
+        noteGeneration(choice, streamed, microseconds * 1000, 1000);
         taken += way;
     }
     return taken;
@@ -53,7 +63,7 @@ std::string ways(const StoreCase& c) {
 
 TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
     const size_t megabyte = size_t{1} << 20, large = 64 * megabyte;
-    const std::string first = times('S', 8) + times('C', 8);
+    const std::string first = times('S', 8) + times('C', 12);
     const StoreCase cases[] = {
         {"a map under a megabyte is always written through the caches",
          megabyte - 1,
@@ -62,65 +72,65 @@ TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
          0,
          -1,
          times('C', 120)},
-        {"streaming faster: kept, the caches tried again after 15 + 10 + 95 x 5 ms",
+        {"streaming faster: kept, the caches tried again after 15 + 10 + 195 x 5 ms",
          megabyte,
          {10, 5},
          {10, 5},
          0,
          -1,
-         first + times('S', 97) + times('C', 8) + "SS"},
-        {"caches faster: kept, streaming tried again after 100 x 5 ms",
+         first + times('S', 197) + times('C', 12) + "SS"},
+        {"caches faster: kept, streaming tried again after 200 x 5 ms",
          large,
          {5, 10},
          {5, 10},
          0,
          -1,
-         first + times('C', 100) + times('S', 8) + times('C', 5)},
+         first + times('C', 200) + times('S', 8) + times('C', 5)},
         {"one timed generation of the caches slowed to 20 ms: their median stays below "
          "streaming's 6 ms, where the mean would not",
          large,
          {5, 6},
          {5, 6},
          0,
-         12,
-         first + times('C', 100) + times('S', 8) + times('C', 5)},
-        {"the first trial takes the cheaper way however close: the caches at 20 ms, streaming "
-         "at 21, kept after 25 x 20 ms",
+         16,
+         first + times('C', 200) + times('S', 8) + times('C', 5)},
+        {"the first trial takes the cheaper way however close, once the caches have won the "
+         "map back: the caches at 20 ms, streaming at 21, kept after 50 x 20 ms",
          large,
          {20, 21},
          {20, 21},
          0,
          -1,
-         first + times('C', 25) + times('S', 8) + times('C', 3)},
-        {"streaming 4 % cheaper from 16 does not replace the caches",
+         first + times('C', 50) + times('S', 8) + times('C', 3)},
+        {"streaming 4 % cheaper from 20 does not replace the caches",
          large,
          {5, 10},
          {25, 24},
-         16,
+         20,
          -1,
-         first + times('C', 20) + times('S', 8) + times('C', 3)},
-        {"streaming 12 % cheaper from 16 replaces the caches",
+         first + times('C', 40) + times('S', 8) + times('C', 3)},
+        {"streaming 12 % cheaper from 20 replaces the caches",
          large,
          {5, 10},
          {25, 22},
-         16,
+         20,
          -1,
-         first + times('C', 20) + times('S', 8) + times('S', 3)},
-        {"the caches slower than streaming from 40: streaming from the trial after 24 x 5 + "
-         "19 x 20 ms",
+         first + times('C', 40) + times('S', 8) + times('S', 3)},
+        {"the caches slower than streaming from 40: streaming from the trial after 20 x 5 + "
+         "45 x 20 ms",
          large,
          {5, 10},
          {20, 10},
          40,
          -1,
-         first + times('C', 43) + times('S', 8) + times('S', 6)},
-        {"streaming faster from 40: seen when it is tried again after 24 x 5 + 38 x 10 ms",
+         first + times('C', 65) + times('S', 8) + times('S', 6)},
+        {"streaming faster from 40: seen when it is tried again after 20 x 5 + 90 x 10 ms",
          large,
          {5, 10},
          {10, 5},
          40,
          -1,
-         first + times('C', 62) + times('S', 8) + times('S', 3)},
+         first + times('C', 110) + times('S', 8) + times('S', 3)},
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,18 +141,18 @@ TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
 TEST(StoreChoice, AnotherMapSizeIsTimedAfresh) {
     StoreChoice choice;
     const size_t first = size_t{16} << 20, second = size_t{32} << 20;
-    for (int g = 0; g < 16; ++g) {
+    for (int g = 0; g < 20; ++g) {
         const bool streamed = streamsNext(choice, first);
         noteGeneration(choice, streamed, streamed ? 1000 : 5000, 1000);
     }
     ASSERT_TRUE(streamsNext(choice, first)) << "streaming was timed faster";
     std::string taken;
-    for (int g = 0; g < 16; ++g) {
+    for (int g = 0; g < 20; ++g) {
         const bool streamed = streamsNext(choice, second);
         noteGeneration(choice, streamed, 1000, 1000);
         taken += streamed ? 'S' : 'C';
     }
-    EXPECT_EQ(taken, times('S', 8) + times('C', 8));
+    EXPECT_EQ(taken, times('S', 8) + times('C', 12));
 }
 
 } // namespace
