@@ -53,9 +53,9 @@ bool ecritEnFlux(ChoixDEcriture& choix, std::size_t octets) {
         return false;
     if (octets != choix.octets)
         choix = ChoixDEcriture{octets};
-    // The first generations stream, the ones after them go through the caches.
+    // The first generations go through the caches, the ones after them stream.
     const bool debutDuPremierEssai =
-        choix.generations == static_cast<std::uint64_t>(generationsDUnEssai(true));
+        choix.generations == static_cast<std::uint64_t>(generationsDUnEssai(false));
     if (choix.essaiRestant == 0 &&
         (debutDuPremierEssai || choix.depuisLEssai >= nanosecondesEntreDeuxEssais)) {
         choix.essaiRestant = generationsDUnEssai(!choix.favoriteEnFlux);

@@ -6,9 +6,12 @@
 // tell: the two ways are timed in turn on the generations themselves, and the faster is kept,
 // tried against the other again every so often. The way kept changes only at the end of a
 // trial, when both have just been timed: a cost timed a while ago, under another load, decides
-// nothing. Streaming is timed first, since the generations right after the grid is packed may
-// find part of it in the caches the packing read it through, which would flatter the caches.
-// Only x86-64 has streamed stores, so only there is the choice built.
+// nothing. Under such a load the generations through the caches that follow streaming cost two
+// to three times their settled cost for several generations, and one generation's cost varies
+// by a third to a half: so the caches are timed only once they have settled, each way is judged
+// by a median, and the way kept is left only for one clearly cheaper. The caches are timed first,
+// after the grid is packed, so that the first choice never times them just after streaming has
+// emptied them. Only x86-64 has streamed stores, so only there is the choice built.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +31,7 @@ struct ChoixDEcriture {
     bool precedenteEnFlux = false;
     int memeFacon = 0; // generations in a row written the way of the last one
     std::uint64_t generations = 0;
-    bool favoriteEnFlux = true;    // the way kept between trials
+    bool favoriteEnFlux = false;   // the way kept between trials
     int essaiRestant = 0;          // generations still to run the other way
     std::int64_t depuisLEssai = 0; // nanoseconds spent since the last trial
 };
@@ -40,14 +43,15 @@ inline constexpr std::size_t plusPetiteGrilleMesuree = std::size_t{1} << 20;
 // How many generations after a switch go untimed, as they pay for the caches as the other way
 // left them: streaming settles after two; the caches, once streaming has emptied them of the
 // grid, take up to ten on a machine whose other cores stream memory (measured at 8 MiB), the
-// grid winning its share back a little more each generation.
+// grid winning its share back a little more each generation, and after six the median of the
+// six timed next is near the settled cost.
 inline constexpr int nonTimeesEnFlux = 2;
 inline constexpr int nonTimeesParLeCache = 6;
 
-// Streaming is first run for two untimed generations and the judged ones, then the caches for
-// their untimed and judged ones; after this much time spent on generations of the way kept the
-// other way is run as many again, so that a change in the machine's load is seen, at a cost of
-// a few generations in a second.
+// The caches are first run for their untimed generations and the judged ones, then streaming
+// for its own; after this much time spent on generations of the way kept, the other way is run
+// as many again, so that a change in the machine's load is seen, at a cost of a few generations
+// in a second.
 inline constexpr std::int64_t nanosecondesEntreDeuxEssais = 1'000'000'000;
 
 // After the first trial, the other way replaces the one kept only when it costs at least this

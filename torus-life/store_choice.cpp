@@ -51,9 +51,9 @@ bool streamsNext(StoreChoice& choice, size_t bytes) {
         return false;
     if (bytes != choice.bytes)
         choice = StoreChoice{bytes};
-    // The first generations stream, the ones after them go through the caches.
+    // The first generations go through the caches, the ones after them stream.
     const bool firstTrialStarts =
-        choice.generations == static_cast<uint64_t>(trialGenerations(true));
+        choice.generations == static_cast<uint64_t>(trialGenerations(false));
     if (choice.trialLeft == 0 &&
         (firstTrialStarts || choice.sinceTheTrial >= nanosecondsBetweenTrials)) {
         choice.trialLeft = trialGenerations(!choice.favouriteStreamed);

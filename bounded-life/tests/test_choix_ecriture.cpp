@@ -3,8 +3,8 @@
 // generation, three times higher on the first generation after a switch and twice on the
 // second, as the caches then hold what the other way left, and through the caches one and a half
 // times higher on the third to the sixth, as the grid wins its share of them back. Each case's
-// sequence is worked out by hand from the rule: C through the caches, S streamed; first 8
-// generations streaming (the last 6 timed), then 12 through the caches (the last 6 timed); the
+// sequence is worked out by hand from the rule: C through the caches, S streamed; first 12
+// generations through the caches (the last 6 timed), then 8 streaming (the last 6 timed); the
 // other way is tried again once a second has gone on generations of the way kept, and replaces
 // it only when the median of its 6 timed costs is 5 % lower.
 #include "choix_ecriture.h"
@@ -63,7 +63,7 @@ std::string voies(const Cas& c) {
 
 TEST(ChoixDEcriture, GardeLaVoieLaPlusRapideEtLaMesureDeNouveau) {
     const std::size_t megaoctet = std::size_t{1} << 20, grand = 64 * megaoctet;
-    const std::string premiers = repete('S', 8) + repete('C', 12);
+    const std::string premiers = repete('C', 12) + repete('S', 8);
     const Cas cas[] = {
         {"a grid under a megabyte is always written through the caches",
          megaoctet - 1,
@@ -72,65 +72,74 @@ TEST(ChoixDEcriture, GardeLaVoieLaPlusRapideEtLaMesureDeNouveau) {
          0,
          -1,
          repete('C', 120)},
-        {"streaming faster: kept, the caches tried again after 15 + 10 + 195 x 5 ms",
+        {"streaming faster: kept, the caches tried again after 200 x 5 ms",
          megaoctet,
          {10, 5},
          {10, 5},
          0,
          -1,
-         premiers + repete('S', 197) + repete('C', 12) + "SS"},
-        {"caches faster: kept, streaming tried again after 200 x 5 ms",
+         premiers + repete('S', 200) + repete('C', 12) + "SS"},
+        {"caches faster: kept, streaming tried again after 15 + 10 + 4 x 7.5 + 189 x 5 ms",
          grand,
          {5, 10},
          {5, 10},
          0,
          -1,
-         premiers + repete('C', 200) + repete('S', 8) + repete('C', 5)},
+         premiers + repete('C', 195) + repete('S', 8) + repete('C', 5)},
         {"one timed generation of the caches slowed to 20 ms: their median stays below "
          "streaming's 6 ms, where the mean would not",
          grand,
          {5, 6},
          {5, 6},
          0,
-         16,
-         premiers + repete('C', 200) + repete('S', 8) + repete('C', 5)},
-        {"the first trial takes the cheaper way however close, once the caches have won the "
-         "grid back: the caches at 20 ms, streaming at 21, kept after 50 x 20 ms",
+         8,
+         premiers + repete('C', 195) + repete('S', 8) + repete('C', 5)},
+        {"the first trial takes the cheaper way however close: streaming at 19 ms against the "
+         "caches' 20, kept after 53 x 19 ms",
          grand,
-         {20, 21},
-         {20, 21},
+         {20, 19},
+         {20, 19},
          0,
          -1,
-         premiers + repete('C', 50) + repete('S', 8) + repete('C', 3)},
+         premiers + repete('S', 53) + repete('C', 12) + "SS"},
+        {"the caches cheaper than streaming from 20 once they have won the grid back: seen when "
+         "they are tried again after 143 x 7 ms",
+         grand,
+         {10, 5},
+         {5, 7},
+         20,
+         -1,
+         premiers + repete('S', 143) + repete('C', 12) + repete('C', 3)},
         {"streaming 4 % cheaper from 20 does not replace the caches",
          grand,
          {5, 10},
          {25, 24},
          20,
          -1,
-         premiers + repete('C', 40) + repete('S', 8) + repete('C', 3)},
+         premiers + repete('C', 35) + repete('S', 8) + repete('C', 3)},
         {"streaming 12 % cheaper from 20 replaces the caches",
          grand,
          {5, 10},
          {25, 22},
          20,
          -1,
-         premiers + repete('C', 40) + repete('S', 8) + repete('S', 3)},
-        {"the caches slower than streaming from 40: streaming from the trial after 20 x 5 + "
-         "45 x 20 ms",
+         premiers + repete('C', 35) + repete('S', 8) + repete('S', 3)},
+        {"the caches slower than streaming from 40: streaming from the trial after 15 + 10 + "
+         "4 x 7.5 + 14 x 5 + 44 x 20 ms",
          grand,
          {5, 10},
          {20, 10},
          40,
          -1,
-         premiers + repete('C', 65) + repete('S', 8) + repete('S', 6)},
-        {"streaming faster from 40: seen when it is tried again after 20 x 5 + 90 x 10 ms",
+         premiers + repete('C', 64) + repete('S', 8) + repete('S', 6)},
+        {"streaming faster from 40: seen when it is tried again after 15 + 10 + 4 x 7.5 + 14 x 5 + "
+         "88 x 10 ms",
          grand,
          {5, 10},
          {10, 5},
          40,
          -1,
-         premiers + repete('C', 110) + repete('S', 8) + repete('S', 3)},
+         premiers + repete('C', 108) + repete('S', 8) + repete('S', 3)},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -152,7 +161,7 @@ TEST(ChoixDEcriture, UneAutreTailleDeGrilleEstMesureeDeNouveau) {
         noteGeneration(choix, enFlux, 1000, 1000);
         faites += enFlux ? 'S' : 'C';
     }
-    EXPECT_EQ(faites, repete('S', 8) + repete('C', 12));
+    EXPECT_EQ(faites, repete('C', 12) + repete('S', 8));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // generation, three times higher on the first generation after a switch and twice on the
 // second, as the caches then hold what the other way left, and through the caches one and a half
 // times higher on the third to the sixth, as the map wins its share of them back. Each case's
-// sequence is worked out by hand from the rule: C through the caches, S streamed; first 8
-// generations streaming (the last 6 timed), then 12 through the caches (the last 6 timed); the
+// sequence is worked out by hand from the rule: C through the caches, S streamed; first 12
+// generations through the caches (the last 6 timed), then 8 streaming (the last 6 timed); the
 // other way is tried again once a second has gone on generations of the way kept, and replaces
 // it only when the median of its 6 timed costs is 5 % lower.
 #include "store_choice.h"
@@ -63,7 +63,7 @@ std::string ways(const StoreCase& c) {
 
 TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
     const size_t megabyte = size_t{1} << 20, large = 64 * megabyte;
-    const std::string first = times('S', 8) + times('C', 12);
+    const std::string first = times('C', 12) + times('S', 8);
     const StoreCase cases[] = {
         {"a map under a megabyte is always written through the caches",
          megabyte - 1,
@@ -72,65 +72,74 @@ TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
          0,
          -1,
          times('C', 120)},
-        {"streaming faster: kept, the caches tried again after 15 + 10 + 195 x 5 ms",
+        {"streaming faster: kept, the caches tried again after 200 x 5 ms",
          megabyte,
          {10, 5},
          {10, 5},
          0,
          -1,
-         first + times('S', 197) + times('C', 12) + "SS"},
-        {"caches faster: kept, streaming tried again after 200 x 5 ms",
+         first + times('S', 200) + times('C', 12) + "SS"},
+        {"caches faster: kept, streaming tried again after 15 + 10 + 4 x 7.5 + 189 x 5 ms",
          large,
          {5, 10},
          {5, 10},
          0,
          -1,
-         first + times('C', 200) + times('S', 8) + times('C', 5)},
+         first + times('C', 195) + times('S', 8) + times('C', 5)},
         {"one timed generation of the caches slowed to 20 ms: their median stays below "
          "streaming's 6 ms, where the mean would not",
          large,
          {5, 6},
          {5, 6},
          0,
-         16,
-         first + times('C', 200) + times('S', 8) + times('C', 5)},
-        {"the first trial takes the cheaper way however close, once the caches have won the "
-         "map back: the caches at 20 ms, streaming at 21, kept after 50 x 20 ms",
+         8,
+         first + times('C', 195) + times('S', 8) + times('C', 5)},
+        {"the first trial takes the cheaper way however close: streaming at 19 ms against the "
+         "caches' 20, kept after 53 x 19 ms",
          large,
-         {20, 21},
-         {20, 21},
+         {20, 19},
+         {20, 19},
          0,
          -1,
-         first + times('C', 50) + times('S', 8) + times('C', 3)},
+         first + times('S', 53) + times('C', 12) + "SS"},
+        {"the caches cheaper than streaming from 20 once they have won the map back: seen when "
+         "they are tried again after 143 x 7 ms",
+         large,
+         {10, 5},
+         {5, 7},
+         20,
+         -1,
+         first + times('S', 143) + times('C', 12) + times('C', 3)},
         {"streaming 4 % cheaper from 20 does not replace the caches",
          large,
          {5, 10},
          {25, 24},
          20,
          -1,
-         first + times('C', 40) + times('S', 8) + times('C', 3)},
+         first + times('C', 35) + times('S', 8) + times('C', 3)},
         {"streaming 12 % cheaper from 20 replaces the caches",
          large,
          {5, 10},
          {25, 22},
          20,
          -1,
-         first + times('C', 40) + times('S', 8) + times('S', 3)},
-        {"the caches slower than streaming from 40: streaming from the trial after 20 x 5 + "
-         "45 x 20 ms",
+         first + times('C', 35) + times('S', 8) + times('S', 3)},
+        {"the caches slower than streaming from 40: streaming from the trial after 15 + 10 + "
+         "4 x 7.5 + 14 x 5 + 44 x 20 ms",
          large,
          {5, 10},
          {20, 10},
          40,
          -1,
-         first + times('C', 65) + times('S', 8) + times('S', 6)},
-        {"streaming faster from 40: seen when it is tried again after 20 x 5 + 90 x 10 ms",
+         first + times('C', 64) + times('S', 8) + times('S', 6)},
+        {"streaming faster from 40: seen when it is tried again after 15 + 10 + 4 x 7.5 + 14 x 5 + "
+         "88 x 10 ms",
          large,
          {5, 10},
          {10, 5},
          40,
          -1,
-         first + times('C', 110) + times('S', 8) + times('S', 3)},
+         first + times('C', 108) + times('S', 8) + times('S', 3)},
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +161,7 @@ TEST(StoreChoice, AnotherMapSizeIsTimedAfresh) {
         noteGeneration(choice, streamed, 1000, 1000);
         taken += streamed ? 'S' : 'C';
     }
-    EXPECT_EQ(taken, times('S', 8) + times('C', 12));
+    EXPECT_EQ(taken, times('C', 12) + times('S', 8));
 }
 
 } // namespace
