@@ -6,12 +6,13 @@
 // tell: the two ways are timed in turn on the generations themselves, and the faster is kept,
 // tried against the other again every so often. The way kept changes only at the end of a
 // trial, when both have just been timed: a cost timed a while ago, under another load, decides
-// nothing. Under such a load the generations through the caches that follow streaming cost two
-// to three times their settled cost for several generations, and one generation's cost varies
-// by a third to a half: so the caches are timed only once they have settled, each way is judged
-// by a median, and the way kept is left only for one clearly cheaper. The caches are timed first,
-// after the grid is packed, so that the first choice never times them just after streaming has
-// emptied them. Only x86-64 has streamed stores, so only there is the choice built.
+// nothing. While other cores stream memory, the generations through the caches that follow
+// streaming cost two to three times their settled cost for several generations, and one
+// generation's cost varies by a third to a half from the next: so the caches are timed only once
+// they have settled, each way is judged by a median, and the way kept is left only for one
+// clearly cheaper. The caches are timed first, after the grid is packed, so that the first choice
+// never times them just after streaming has emptied them. Only x86-64 has streamed stores, so
+// only there is the choice built.
 #pragma once
 
 #include <cstddef>
