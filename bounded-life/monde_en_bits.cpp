@@ -12,9 +12,9 @@
 // which no portable code can ask for, whenever that is timed faster (choix_ecriture.h).
 #include "monde_en_bits.h"
 
+#if defined(__x86_64__)
 #include "choix_ecriture.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 #define ECRITURE_EN_FLUX 1
 #define COPIE_AVX2 1
@@ -54,7 +54,9 @@ struct Copie {
 };
 
 Copie copie;
+#if defined(ECRITURE_EN_FLUX)
 ChoixDEcriture choix;
+#endif
 Instructions instructionsImposees = Instructions::lesPlusLarges;
 Ecriture ecritureImposee = Ecriture::laPlusRapide;
 

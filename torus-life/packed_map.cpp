@@ -12,9 +12,9 @@
 // which no portable code can ask for, whenever that is timed faster (store_choice.h).
 #include "packed_map.h"
 
+#if defined(__x86_64__)
 #include "store_choice.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 #define STREAMED_STORES 1
 #define AVX2_COPY 1
@@ -54,7 +54,9 @@ struct Packed {
 };
 
 Packed packed;
+#if defined(STREAMED_STORES)
 StoreChoice storeChoice;
+#endif
 Instructions pinnedInstructions = Instructions::widest;
 Stores pinnedStores = Stores::fastest;
 

@@ -1,28 +1,47 @@
 // The timing of the two ways a generation writes back, and the choice between them. A way is
-// timed only on a generation that follows two of its own kind, since the first generations
-// after a switch pay for the caches as the other way left them (measured: two, on a loaded
-// machine); and it is judged by the mean of its last few timed generations, whose costs vary by
-// a third from one to the next on a machine whose other cores load the memory.
+// timed only on a generation that follows a few of its own kind, since the first generations
+// after a switch pay for the caches as the other way left them; and it is judged by the median
+// of its last few timed generations, which a generation slowed by another core's burst of
+// memory traffic does not move.
 #include "store_choice.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-// The mean of the last timed costs of a way, or a negative value while it has none.
+int untimed(bool streamed) {
+    return streamed ? untimedStreamed : untimedThroughCache;
+}
+
+// The generations a way runs when it is tried: those left untimed, then those judged.
+int trialGenerations(bool streamed) {
+    return untimed(streamed) + judgedGenerations;
+}
+
+// The median of the last timed costs of a way, or a negative value while it has none.
 double cost(const StoreChoice& choice, bool streamed) {
     const int way = streamed ? 1 : 0, timed = choice.timed[way];
     if (timed == 0)
         return -1.0;
-    double sum = 0;
-    for (int i = judgedGenerations - timed; i < judgedGenerations; ++i)
-        sum += choice.costs[way][i];
-    return sum / timed;
+    std::vector<double> sorted(choice.costs[way] + judgedGenerations - timed,
+                               choice.costs[way] + judgedGenerations);
+    std::sort(sorted.begin(), sorted.end());
+    return (sorted[static_cast<size_t>(timed - 1) / 2] + sorted[static_cast<size_t>(timed) / 2]) /
+           2;
 }
 
-bool streamingIsFaster(const StoreChoice& choice) {
-    const double throughCache = cost(choice, false), streamed = cost(choice, true);
-    return streamed >= 0 && throughCache >= 0 && streamed < throughCache;
+// The way kept after a trial: the cheaper after the first, and after the others the way that
+// was kept unless the other costs clearly less.
+bool favouriteAfterTheTrial(const StoreChoice& choice) {
+    const double favourite = cost(choice, choice.favouriteStreamed),
+                 other = cost(choice, !choice.favouriteStreamed);
+    if (favourite < 0 || other < 0)
+        return choice.favouriteStreamed;
+    const bool firstTrial = choice.generations <
+                            static_cast<uint64_t>(trialGenerations(true) + trialGenerations(false));
+    const double bar = firstTrial ? favourite : favourite * (1 - marginToSwitch);
+    return other < bar ? !choice.favouriteStreamed : choice.favouriteStreamed;
 }
 
 } // namespace
@@ -32,10 +51,12 @@ bool streamsNext(StoreChoice& choice, size_t bytes) {
         return false;
     if (bytes != choice.bytes)
         choice = StoreChoice{bytes};
-    // The first generations time the caches, as many after them streaming.
-    if (choice.trialLeft == 0 && (choice.generations == generationsPerTrial ||
-                                  choice.sinceTheTrial >= nanosecondsBetweenTrials)) {
-        choice.trialLeft = generationsPerTrial;
+    // The first generations go through the caches, the ones after them stream.
+    const bool firstTrialStarts =
+        choice.generations == static_cast<uint64_t>(trialGenerations(false));
+    if (choice.trialLeft == 0 &&
+        (firstTrialStarts || choice.sinceTheTrial >= nanosecondsBetweenTrials)) {
+        choice.trialLeft = trialGenerations(!choice.favouriteStreamed);
         choice.sinceTheTrial = 0;
     }
     return choice.favouriteStreamed != (choice.trialLeft > 0);
@@ -45,7 +66,7 @@ void noteGeneration(StoreChoice& choice, bool streamed, int64_t nanoseconds,
                     uint64_t wordsWritten) {
     choice.sameWay =
         choice.generations > 0 && streamed == choice.previousStreamed ? choice.sameWay + 1 : 0;
-    if (choice.sameWay >= 2 && wordsWritten > 0) {
+    if (choice.sameWay >= untimed(streamed) && wordsWritten > 0) {
         const int way = streamed ? 1 : 0;
         double* last = choice.costs[way];
         std::copy(last + 1, last + judgedGenerations, last);
@@ -54,7 +75,7 @@ void noteGeneration(StoreChoice& choice, bool streamed, int64_t nanoseconds,
         choice.timed[way] = std::min(choice.timed[way] + 1, judgedGenerations);
     }
     if (choice.trialLeft > 0 && --choice.trialLeft == 0)
-        choice.favouriteStreamed = streamingIsFaster(choice);
+        choice.favouriteStreamed = favouriteAfterTheTrial(choice);
     else if (choice.trialLeft == 0)
         choice.sinceTheTrial += nanoseconds;
     choice.previousStreamed = streamed;

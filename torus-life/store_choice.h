@@ -6,14 +6,22 @@
 // tell: the two ways are timed in turn on the generations themselves, and the faster is kept,
 // tried against the other again every so often. The way kept changes only at the end of a
 // trial, when both have just been timed: a cost timed a while ago, under another load, decides
-// nothing.
+// nothing. While other cores stream memory, the generations through the caches that follow
+// streaming cost two to three times their settled cost for several generations, and one
+// generation's cost varies by a third to a half from the next: so the caches are timed only once
+// they have settled, each way is judged by a median, and the way kept is left only for one
+// clearly cheaper. The caches are timed first, after the map is packed, so that the first choice
+// never times them just after streaming has emptied them. Only x86-64 has streamed stores, so
+// only there is the choice built.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// A way is judged by the mean cost of its last few timed generations.
-inline constexpr int judgedGenerations = 4;
+// A way is judged by the median cost of its last few timed generations: on a machine whose
+// other cores load the memory one generation costs a third to a half more than the next, and a
+// mean of a few follows the slowest of them.
+inline constexpr int judgedGenerations = 6;
 
 // What is known of the two ways for one map size: the costs of the last generations timed each
 // way, in nanoseconds per word of 64 cells written back, the oldest first.
@@ -33,12 +41,24 @@ struct StoreChoice {
 // them, and never timed.
 inline constexpr size_t smallestTimedMap = size_t{1} << 20;
 
-// Each way is first run this many generations, and after this much time spent on generations
-// of one way, as many are run the other way (the first two only to leave the caches as that way
-// leaves them, the others timed), so that a change in the machine's load is seen, at a cost of
-// a few generations in a second.
-inline constexpr int generationsPerTrial = 2 + judgedGenerations;
-inline constexpr int64_t nanosecondsBetweenTrials = 500'000'000;
+// How many generations after a switch go untimed, as they pay for the caches as the other way
+// left them: streaming settles after two; the caches, once streaming has emptied them of the
+// map, take up to ten on a machine whose other cores stream memory (measured at 8 MiB), the
+// map winning its share back a little more each generation, and after six the median of the
+// six timed next is near the settled cost.
+inline constexpr int untimedStreamed = 2;
+inline constexpr int untimedThroughCache = 6;
+
+// The caches are first run for their untimed generations and the judged ones, then streaming
+// for its own; after this much time spent on generations of the way kept, the other way is run
+// as many again, so that a change in the machine's load is seen, at a cost of a few generations
+// in a second.
+inline constexpr int64_t nanosecondsBetweenTrials = 1'000'000'000;
+
+// After the first trial, the other way replaces the one kept only when it costs at least this
+// much less: closer than that the two differ by less than the timings' noise, and keeping the
+// way kept costs at most that much.
+inline constexpr double marginToSwitch = 0.05;
 
 // Whether the next generation of a map of `bytes` bytes streams its stores.
 bool streamsNext(StoreChoice& choice, size_t bytes);
