@@ -2,10 +2,9 @@
 // the textures' own sizes give it.
 #pragma once
 
-#include <SDL.h>
+#include "column_overhang.h"
 
-// How far the columns reach beyond the top and bottom of the screen.
-inline constexpr int columnOverhang = 50;
+#include <SDL.h>
 
 // Colour of a live cell, which drawMap fills and the game scene paints.
 inline constexpr SDL_Color liveCell{0, 0, 0, 255};

@@ -4,7 +4,7 @@
 // over the whole screen.
 #include "image_bounds.h"
 
-#include "frame_pieces.h"
+#include "column_overhang.h"
 #include "texts.h"
 
 #include <algorithm>

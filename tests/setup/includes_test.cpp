@@ -1,12 +1,13 @@
 // The includes between a program's own files run one way. A module is a .cpp with its .h (or a
 // header alone); a module uses another when either of its files includes the other's header.
-// Two modules that use each other are one idea split or two ideas tangled, so each pair found
-// is named, for both programs' folders. A scratch folder with such a pair shows that the scan
-// finds one.
+// Modules that use each other, two of them or round a longer loop, are one idea split or ideas
+// tangled, so each loop found is named, for both programs' folders. A scratch folder with such
+// loops shows that the scan finds them.
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -66,17 +67,37 @@ Uses usesIn(const fs::path& folder) {
     return uses;
 }
 
-// Each pair of modules that use each other, as "a <-> b", a before b.
-std::vector<std::string> pairsUsingEachOther(const fs::path& folder) {
+// Each loop of modules that use one another in turn, as "a -> b -> a", named once from the
+// first of its modules in name order.
+std::vector<std::string> loopsIn(const fs::path& folder) {
     const Uses uses = usesIn(folder);
-    std::vector<std::string> pairs;
-    for (const auto& [module, used] : uses)
-        for (const auto& other : used) {
-            const auto back = uses.find(other);
-            if (module < other && back != uses.end() && back->second.count(module) != 0)
-                pairs.push_back(module + " <-> " + other);
+    std::vector<std::string> loops;
+    std::vector<std::string> path;
+    // Walks on from the last module of `path` to modules named after its first, so that each
+    // loop is found from its first module only, and reports every way back to that first one.
+    const auto walk = [&](const auto& self) -> void {
+        const auto found = uses.find(path.back());
+        if (found == uses.end())
+            return;
+        for (const auto& next : found->second) {
+            if (next == path.front()) {
+                std::string loop;
+                for (const auto& module : path)
+                    loop += module + " -> ";
+                loops.push_back(loop + next);
+            } else if (next > path.front() && uses.count(next) != 0 &&
+                       std::find(path.begin(), path.end(), next) == path.end()) {
+                path.push_back(next);
+                self(self);
+                path.pop_back();
+            }
         }
-    return pairs;
+    };
+    for (const auto& entry : uses) {
+        path = {entry.first};
+        walk(walk);
+    }
+    return loops;
 }
 
 std::string joined(const std::vector<std::string>& pairs) {
@@ -91,15 +112,16 @@ TEST(ProgramIncludes, RunOneWayBetweenEachProgramsFiles) {
         SCOPED_TRACE(program);
         const fs::path folder = fs::path(SOURCE_DIR) / program;
         ASSERT_TRUE(fs::is_directory(folder)) << folder;
-        const auto pairs = pairsUsingEachOther(folder);
-        EXPECT_TRUE(pairs.empty()) << "modules that include each other:" << joined(pairs);
+        const auto loops = loopsIn(folder);
+        EXPECT_TRUE(loops.empty())
+            << "modules that include one another in a loop:" << joined(loops);
     }
 }
 
 // a.cpp uses b and d; b's header uses a, through a directive written with spaces. d names an
 // a.h only in angle brackets and in a subfolder, which are not this folder's a, and c uses a
-// and b one way: neither makes a pair.
-TEST(ProgramIncludes, ScanNamesAPairThatIncludesEachOther) {
+// and b one way: only a and b make a loop. e, f and g use one another round a loop of three.
+TEST(ProgramIncludes, ScanNamesEachLoopOfIncludes) {
     const fs::path folder = scratch::makeDir("includes");
     ASSERT_FALSE(folder.empty());
     scratch::writeFile(folder / "a.h", "#pragma once\n");
@@ -110,7 +132,10 @@ TEST(ProgramIncludes, ScanNamesAPairThatIncludesEachOther) {
     scratch::writeFile(folder / "c.cpp", "#include \"a.h\"\n#include \"b.h\"\n");
     scratch::writeFile(folder / "d.cpp", "#include \"d.h\"\n#include <a.h>\n#include \"x/a.h\"\n");
     scratch::writeFile(folder / "d.h", "#pragma once\n");
-    EXPECT_EQ(pairsUsingEachOther(folder), std::vector<std::string>{"a <-> b"});
+    scratch::writeFile(folder / "e.cpp", "#include \"f.h\"\n");
+    scratch::writeFile(folder / "f.cpp", "#include \"g.h\"\n");
+    scratch::writeFile(folder / "g.h", "#pragma once\n#include \"e.h\"\n");
+    EXPECT_EQ(loopsIn(folder), (std::vector<std::string>{"a -> b -> a", "e -> f -> g -> e"}));
     fs::remove_all(folder);
 }
 
