@@ -50,14 +50,9 @@ double octetsEcrits(std::int32_t n) {
     return connus[n] = octets;
 }
 
-// Each iteration times the first 100 generations of the soup, laid again untimed before it, on
-// the way of the bit copy given, and counts the bytes they write back as a rate.
-void mesureGenerations(benchmark::State& state, Instructions instructions, Ecriture ecriture) {
-    const auto n = static_cast<std::int32_t>(state.range(0));
-    const double octets = octetsEcrits(n);
-    imposeCheminEnBits(instructions, ecriture);
-    Grille grille;
-    std::int32_t** monde = mondeAleatoire(grille, n);
+// Times the first 100 generations of the world `grille` holds, laid again untimed before each
+// iteration.
+void chronometreGenerations(benchmark::State& state, Grille& grille, std::int32_t** monde) {
     const std::vector<std::int32_t> soupe = grille.cellules;
     for (auto _ : state) {
         state.PauseTiming();
@@ -68,6 +63,17 @@ void mesureGenerations(benchmark::State& state, Instructions instructions, Ecrit
             reglesEvolutions(monde);
         benchmark::ClobberMemory();
     }
+}
+
+// Each iteration times the first 100 generations of the soup, laid again untimed before it, on
+// the way of the bit copy given, and counts the bytes they write back as a rate.
+void mesureGenerations(benchmark::State& state, Instructions instructions, Ecriture ecriture) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const double octets = octetsEcrits(n);
+    imposeCheminEnBits(instructions, ecriture);
+    Grille grille;
+    std::int32_t** monde = mondeAleatoire(grille, n);
+    chronometreGenerations(state, grille, monde);
     imposeCheminEnBits(Instructions::lesPlusLarges, Ecriture::laPlusRapide);
     state.SetItemsProcessed(state.iterations() * soupGenerations * n * n);
     state.counters["ecrits"] =
@@ -114,16 +120,7 @@ void BM_reglesEvolutionsAutresValeurs(benchmark::State& state) {
             if ((7 * x + 13 * y) % 100 == 0)
                 monde[x][y] = 2;
     signaleCellulesModifiees();
-    const std::vector<std::int32_t> soupe = grille.cellules;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::copy(soupe.begin(), soupe.end(), grille.cellules.begin());
-        signaleCellulesModifiees();
-        state.ResumeTiming();
-        for (int g = 0; g < soupGenerations; ++g)
-            reglesEvolutions(monde);
-        benchmark::ClobberMemory();
-    }
+    chronometreGenerations(state, grille, monde);
     state.SetItemsProcessed(state.iterations() * soupGenerations * n * n);
 }
 BENCHMARK(BM_reglesEvolutionsAutresValeurs)

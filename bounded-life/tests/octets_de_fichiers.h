@@ -1,11 +1,15 @@
-// What the tests that replay the fuzzers' inputs read: the bytes of a file, and the regular
-// files of a folder (none when the folder is missing).
+// What the tests that replay the fuzzers' inputs share: the bytes of a file, the regular files
+// of a folder (none when the folder is missing), and the replay itself.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 inline std::vector<std::uint8_t> litOctets(const std::filesystem::path& chemin) {
@@ -20,4 +24,20 @@ inline std::vector<std::filesystem::path> entrees(const std::filesystem::path& d
             if (entree.is_regular_file())
                 chemins.push_back(entree.path());
     return chemins;
+}
+
+// Hands each file's bytes to `verifie`, which returns what went wrong (empty when nothing did),
+// with the readers' output held back, and fails the test once for each file, naming it.
+template <class Verifie>
+void rejoue(const std::vector<std::filesystem::path>& chemins, Verifie verifie) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::vector<std::pair<std::string, std::string>> echecs;
+    for (const auto& chemin : chemins)
+        if (auto echec = verifie(litOctets(chemin)); !echec.empty())
+            echecs.emplace_back(chemin.filename().string(), echec);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    for (const auto& [nom, echec] : echecs)
+        ADD_FAILURE() << nom << ": " << echec;
 }

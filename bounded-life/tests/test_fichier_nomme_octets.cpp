@@ -1,8 +1,8 @@
 // The named-file fuzzer's inputs replayed by the ordinary test suite: the example patterns, its
 // seed corpus of refused files and every input it ever found fault with, each read by the
 // command line and loaded under the same promises the fuzzer checks.
-#include "verifie_fichier_nomme.h"
 #include "octets_de_fichiers.h"
+#include "verifie_fichier_nomme.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,9 @@ TEST(FichierNommeOctets, LesExemplesLeCorpusEtLesCasTrouvesTiennentLesPromesses)
         EXPECT_FALSE(trouves.empty()) << "no inputs under " << dossier;
         chemins.insert(chemins.end(), trouves.begin(), trouves.end());
     }
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    std::vector<std::pair<std::string, std::string>> echecs;
-    for (const auto& chemin : chemins)
-        if (auto echec = fuzz::verifieFichierNomme(litOctets(chemin)); !echec.empty())
-            echecs.emplace_back(chemin.filename().string(), echec);
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    for (const auto& [nom, echec] : echecs)
-        ADD_FAILURE() << nom << ": " << echec;
+    rejoue(chemins, [](const std::vector<std::uint8_t>& octets) {
+        return fuzz::verifieFichierNomme(octets);
+    });
 }
 
 } // namespace
