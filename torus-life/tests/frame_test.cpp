@@ -2,7 +2,6 @@
 // against the images and the font the build laid in Res/: on a 1920 x 1080 screen in detail,
 // on every common screen for what must stay in view, and in a window that is not the screen.
 #include "game_scene.h"
-#include "gest_event.h"
 #include "picture.h"
 #include "render.h"
 #include "software_screen.h"
