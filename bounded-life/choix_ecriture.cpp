@@ -6,6 +6,9 @@
 #include "choix_ecriture.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -40,21 +43,26 @@ bool favoriteApresLEssai(const ChoixDEcriture& choix) {
     if (favorite < 0 || autre < 0)
         return choix.favoriteEnFlux;
     const bool premierEssai =
+        !choix.plusGrandeQueLeCache &&
         choix.generations <
-        static_cast<std::uint64_t>(generationsDUnEssai(true) + generationsDUnEssai(false));
+            static_cast<std::uint64_t>(generationsDUnEssai(true) + generationsDUnEssai(false));
     const double seuil = premierEssai ? favorite : favorite * (1 - ecartPourChanger);
     return autre < seuil ? !choix.favoriteEnFlux : choix.favoriteEnFlux;
 }
 
 } // namespace
 
-bool ecritEnFlux(ChoixDEcriture& choix, std::size_t octets) {
+bool ecritEnFlux(ChoixDEcriture& choix, std::size_t octets, std::size_t dernierCache) {
     if (octets < plusPetiteGrilleMesuree)
         return false;
-    if (octets != choix.octets)
+    if (octets != choix.octets) {
         choix = ChoixDEcriture{octets};
-    // The first generations go through the caches, the ones after them stream.
+        choix.plusGrandeQueLeCache = dernierCache > 0 && octets > dernierCache;
+        choix.favoriteEnFlux = choix.plusGrandeQueLeCache;
+    }
+    // A grid the caches may hold goes through them first, and streams right after.
     const bool debutDuPremierEssai =
+        !choix.plusGrandeQueLeCache &&
         choix.generations == static_cast<std::uint64_t>(generationsDUnEssai(false));
     if (choix.essaiRestant == 0 &&
         (debutDuPremierEssai || choix.depuisLEssai >= nanosecondesEntreDeuxEssais)) {
@@ -82,4 +90,47 @@ void noteGeneration(ChoixDEcriture& choix, bool enFlux, std::int64_t nanoseconde
         choix.depuisLEssai += nanosecondes;
     choix.precedenteEnFlux = enFlux;
     ++choix.generations;
+}
+
+std::size_t octetsDeTaille(const std::string& texte) {
+    std::size_t octets = 0, i = 0;
+    for (; i < texte.size() && std::isdigit(static_cast<unsigned char>(texte[i])); ++i) {
+        const auto chiffre = static_cast<std::size_t>(texte[i] - '0');
+        if (octets > (std::numeric_limits<std::size_t>::max() - chiffre) / 10)
+            return 0;
+        octets = octets * 10 + chiffre;
+    }
+    std::size_t unite = 1;
+    if (i < texte.size() && (texte[i] == 'K' || texte[i] == 'M' || texte[i] == 'G')) {
+        unite = std::size_t{1} << (texte[i] == 'K' ? 10 : texte[i] == 'M' ? 20 : 30);
+        ++i;
+    }
+    if (i == 0 || texte.find_first_not_of('\n', i) != std::string::npos ||
+        octets > std::numeric_limits<std::size_t>::max() / unite)
+        return 0;
+    return octets * unite;
+}
+
+std::size_t octetsDuDernierCacheDans(const std::string& dossier) {
+    std::size_t octets = 0;
+    int plusHautNiveau = 0;
+    // The caches are index0, index1, ... with no gap.
+    for (int i = 0;; ++i) {
+        const std::string cache = dossier + "/index" + std::to_string(i) + "/";
+        std::ifstream niveau(cache + "level"), taille(cache + "size");
+        int n = 0;
+        std::string texte;
+        if (!(niveau >> n) || !std::getline(taille, texte))
+            return octets;
+        if (n > plusHautNiveau && octetsDeTaille(texte) > 0) {
+            plusHautNiveau = n;
+            octets = octetsDeTaille(texte);
+        }
+    }
+}
+
+std::size_t octetsDuDernierCache() {
+    static const std::size_t octets =
+        octetsDuDernierCacheDans("/sys/devices/system/cpu/cpu0/cache");
+    return octets;
 }

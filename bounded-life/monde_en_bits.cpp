@@ -289,7 +289,8 @@ void avanceEtEcrit(std::int32_t** monde) {
 #if defined(ECRITURE_EN_FLUX)
     if (copie.alignee && ecritureImposee == Ecriture::laPlusRapide) {
         const auto cote = static_cast<std::size_t>(copie.n);
-        const bool enFlux = ecritEnFlux(choix, cote * cote * sizeof(std::int32_t));
+        const bool enFlux =
+            ecritEnFlux(choix, cote * cote * sizeof(std::int32_t), octetsDuDernierCache());
         const std::int64_t debut = tempsDuFil();
         const std::uint64_t ecrits = generation(monde, enFlux);
         noteGeneration(choix, enFlux, tempsDuFil() - debut, ecrits);

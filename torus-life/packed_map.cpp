@@ -300,7 +300,8 @@ uint64_t stepAndWrite(std::vector<int32_t*>& grid) {
 #if defined(STREAMED_STORES)
     if (packed.aligned && pinnedStores == Stores::fastest) {
         const auto side = static_cast<size_t>(packed.size);
-        const bool streamed = streamsNext(storeChoice, side * side * sizeof(int32_t));
+        const bool streamed =
+            streamsNext(storeChoice, side * side * sizeof(int32_t), lastLevelCacheBytes());
         const int64_t start = threadTime();
         const uint64_t written = generation(grid, streamed);
         noteGeneration(storeChoice, streamed, threadTime() - start, written);

@@ -6,6 +6,9 @@
 #include "store_choice.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -38,21 +41,26 @@ bool favouriteAfterTheTrial(const StoreChoice& choice) {
                  other = cost(choice, !choice.favouriteStreamed);
     if (favourite < 0 || other < 0)
         return choice.favouriteStreamed;
-    const bool firstTrial = choice.generations <
-                            static_cast<uint64_t>(trialGenerations(true) + trialGenerations(false));
+    const bool firstTrial = !choice.largerThanTheCache &&
+                            choice.generations < static_cast<uint64_t>(trialGenerations(true) +
+                                                                       trialGenerations(false));
     const double bar = firstTrial ? favourite : favourite * (1 - marginToSwitch);
     return other < bar ? !choice.favouriteStreamed : choice.favouriteStreamed;
 }
 
 } // namespace
 
-bool streamsNext(StoreChoice& choice, size_t bytes) {
+bool streamsNext(StoreChoice& choice, size_t bytes, size_t lastLevelCache) {
     if (bytes < smallestTimedMap)
         return false;
-    if (bytes != choice.bytes)
+    if (bytes != choice.bytes) {
         choice = StoreChoice{bytes};
-    // The first generations go through the caches, the ones after them stream.
+        choice.largerThanTheCache = lastLevelCache > 0 && bytes > lastLevelCache;
+        choice.favouriteStreamed = choice.largerThanTheCache;
+    }
+    // A map the caches may hold goes through them first, and streams right after.
     const bool firstTrialStarts =
+        !choice.largerThanTheCache &&
         choice.generations == static_cast<uint64_t>(trialGenerations(false));
     if (choice.trialLeft == 0 &&
         (firstTrialStarts || choice.sinceTheTrial >= nanosecondsBetweenTrials)) {
@@ -80,4 +88,46 @@ void noteGeneration(StoreChoice& choice, bool streamed, int64_t nanoseconds,
         choice.sinceTheTrial += nanoseconds;
     choice.previousStreamed = streamed;
     ++choice.generations;
+}
+
+size_t cacheSizeBytes(const std::string& text) {
+    size_t bytes = 0, i = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        const auto digit = static_cast<size_t>(text[i] - '0');
+        if (bytes > (std::numeric_limits<size_t>::max() - digit) / 10)
+            return 0;
+        bytes = bytes * 10 + digit;
+    }
+    size_t unit = 1;
+    if (i < text.size() && (text[i] == 'K' || text[i] == 'M' || text[i] == 'G')) {
+        unit = size_t{1} << (text[i] == 'K' ? 10 : text[i] == 'M' ? 20 : 30);
+        ++i;
+    }
+    if (i == 0 || text.find_first_not_of('\n', i) != std::string::npos ||
+        bytes > std::numeric_limits<size_t>::max() / unit)
+        return 0;
+    return bytes * unit;
+}
+
+size_t lastLevelCacheBytesIn(const std::string& folder) {
+    size_t bytes = 0;
+    int highestLevel = 0;
+    // The caches are index0, index1, ... with no gap.
+    for (int i = 0;; ++i) {
+        const std::string cache = folder + "/index" + std::to_string(i) + "/";
+        std::ifstream levelFile(cache + "level"), sizeFile(cache + "size");
+        int level = 0;
+        std::string size;
+        if (!(levelFile >> level) || !std::getline(sizeFile, size))
+            return bytes;
+        if (level > highestLevel && cacheSizeBytes(size) > 0) {
+            highestLevel = level;
+            bytes = cacheSizeBytes(size);
+        }
+    }
+}
+
+size_t lastLevelCacheBytes() {
+    static const size_t bytes = lastLevelCacheBytesIn("/sys/devices/system/cpu/cpu0/cache");
+    return bytes;
 }

@@ -11,12 +11,17 @@
 // generation's cost varies by a third to a half from the next: so the caches are timed only once
 // they have settled, each way is judged by a median, and the way kept is left only for one
 // clearly cheaper. The caches are timed first, after the map is packed, so that the first choice
-// never times them just after streaming has emptied them. Only x86-64 has streamed stores, so
-// only there is the choice built.
+// never times them just after streaming has emptied them. A map larger than the whole last-level
+// cache is the exception: no load of the other cores lets the caches hold it from one generation
+// to the next, so it streams from the start, and the caches are tried only a second later, as
+// any trial, where they win only if a generation writes back a small part of the map; trying them
+// first would cost a dozen generations at up to twice the cost of streaming on every map of that
+// size. Only x86-64 has streamed stores, so only there is the choice built.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // A way is judged by the median cost of its last few timed generations: on a machine whose
 // other cores load the memory one generation costs a third to a half more than the next, and a
@@ -32,9 +37,10 @@ struct StoreChoice {
     bool previousStreamed = false;
     int sameWay = 0; // generations in a row written the way of the last one
     uint64_t generations = 0;
-    bool favouriteStreamed = false; // the way kept between trials
-    int trialLeft = 0;              // generations still to run the other way
-    int64_t sinceTheTrial = 0;      // nanoseconds spent since the last trial
+    bool largerThanTheCache = false; // than the whole last-level cache: streamed first
+    bool favouriteStreamed = false;  // the way kept between trials
+    int trialLeft = 0;               // generations still to run the other way
+    int64_t sinceTheTrial = 0;       // nanoseconds spent since the last trial
 };
 
 // Smaller maps stay in a core's own caches whatever the other cores do: always written through
@@ -50,18 +56,34 @@ inline constexpr int untimedStreamed = 2;
 inline constexpr int untimedThroughCache = 6;
 
 // The caches are first run for their untimed generations and the judged ones, then streaming
-// for its own; after this much time spent on generations of the way kept, the other way is run
-// as many again, so that a change in the machine's load is seen, at a cost of a few generations
-// in a second.
+// for its own (a map larger than the last-level cache only streams); after this much time spent
+// on generations of the way kept, the other way is run as many again, so that a change in the
+// machine's load is seen, at a cost of a few generations in a second.
 inline constexpr int64_t nanosecondsBetweenTrials = 1'000'000'000;
 
-// After the first trial, the other way replaces the one kept only when it costs at least this
-// much less: closer than that the two differ by less than the timings' noise, and keeping the
-// way kept costs at most that much.
+// After the first trial of a map the caches may hold, and at every trial of a larger one, the
+// other way replaces the one kept only when it costs at least this much less: closer than that
+// the two differ by less than the timings' noise, and keeping the way kept costs at most that
+// much.
 inline constexpr double marginToSwitch = 0.05;
 
-// Whether the next generation of a map of `bytes` bytes streams its stores.
-bool streamsNext(StoreChoice& choice, size_t bytes);
+// Whether the next generation of a map of `bytes` bytes streams its stores, on a machine whose
+// last-level cache holds `lastLevelCache` bytes (0 when unknown: then every map is timed through
+// the caches first).
+bool streamsNext(StoreChoice& choice, size_t bytes, size_t lastLevelCache);
+
+// The size of the last-level cache of the processor the program runs on, as Linux describes it
+// (in /sys/devices/system/cpu/cpu0/cache), read once; 0 when it cannot be read. The C library's
+// own figure is not used: it can be many times too large (320 MiB for the 32 MiB cache of an
+// AMD EPYC under a hypervisor).
+size_t lastLevelCacheBytes();
+
+// The same read from a folder laid out as that one, whose index*/level and index*/size files
+// describe each cache; 0 when none can be read.
+size_t lastLevelCacheBytesIn(const std::string& folder);
+
+// A cache size as those files write it ("32768K", "8M", "512"), in bytes; 0 when it is not one.
+size_t cacheSizeBytes(const std::string& text);
 
 // What that generation cost: how long it took and how many words it wrote back.
 void noteGeneration(StoreChoice& choice, bool streamed, int64_t nanoseconds, uint64_t wordsWritten);

@@ -6,12 +6,17 @@
 // sequence is worked out by hand from the rule: C through the caches, S streamed; first 12
 // generations through the caches (the last 6 timed), then 8 streaming (the last 6 timed); the
 // other way is tried again once a second has gone on generations of the way kept, and replaces
-// it only when the median of its 6 timed costs is 5 % lower.
+// it only when the median of its 6 timed costs is 5 % lower. A grid larger than the last-level
+// cache streams first, the caches tried only after a second, always with that margin.
 #include "choix_ecriture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,12 +37,15 @@ std::string repete(char c, std::size_t fois) {
     return std::string(fois, c);
 }
 
-// The ways the generations take, one letter each, when every generation writes 1000 words.
-std::string voies(const Cas& c) {
+constexpr std::size_t megaoctet = std::size_t{1} << 20;
+
+// The ways the generations take, one letter each, when every generation writes 1000 words, on a
+// machine whose last-level cache holds `dernierCache` bytes.
+std::string voies(const Cas& c, std::size_t dernierCache) {
     ChoixDEcriture choix;
     std::string faites;
     for (std::size_t g = 0; g < c.attendu.size(); ++g) {
-        const bool enFlux = ecritEnFlux(choix, c.octets);
+        const bool enFlux = ecritEnFlux(choix, c.octets, dernierCache);
         const Couts& couts = static_cast<int>(g) < c.bascule ? c.avant : c.apres;
         std::int64_t microsecondes = 1000 * (enFlux ? couts.enFlux : couts.parLeCache);
         const char faite = enFlux ? 'S' : 'C';
@@ -62,7 +70,7 @@ std::string voies(const Cas& c) {
 }
 
 TEST(ChoixDEcriture, GardeLaVoieLaPlusRapideEtLaMesureDeNouveau) {
-    const std::size_t megaoctet = std::size_t{1} << 20, grand = 64 * megaoctet;
+    const std::size_t grand = 64 * megaoctet;
     const std::string premiers = repete('C', 12) + repete('S', 8);
     const Cas cas[] = {
         {"a grid under a megabyte is always written through the caches",
@@ -143,25 +151,125 @@ TEST(ChoixDEcriture, GardeLaVoieLaPlusRapideEtLaMesureDeNouveau) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        EXPECT_EQ(voies(c), c.attendu);
+        EXPECT_EQ(voies(c, 128 * megaoctet), c.attendu);
     }
+}
+
+TEST(ChoixDEcriture, UneGrillePlusGrandeQueLeCacheStreamDAbord) {
+    const std::size_t cache = 32 * megaoctet, grand = 64 * megaoctet;
+    const Cas cas[] = {
+        {"streaming faster: from the start, the caches tried after 200 x 5 ms",
+         grand,
+         {10, 5},
+         {10, 5},
+         0,
+         -1,
+         repete('S', 200) + repete('C', 12) + "SS"},
+        {"the caches faster (few words written): they replace streaming after 100 x 10 ms and "
+         "are kept",
+         grand,
+         {5, 10},
+         {5, 10},
+         0,
+         -1,
+         repete('S', 100) + repete('C', 12) + repete('C', 5)},
+        {"the caches 4 % cheaper do not replace streaming, even at their first trial",
+         grand,
+         {24, 25},
+         {24, 25},
+         0,
+         -1,
+         repete('S', 40) + repete('C', 12) + "SS"},
+        {"a grid of the cache's size is timed through the caches first",
+         cache,
+         {10, 5},
+         {10, 5},
+         0,
+         -1,
+         repete('C', 12) + repete('S', 8) + repete('S', 3)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(voies(c, cache), c.attendu);
+    }
+    SCOPED_TRACE("the cache's size unknown: the grid is timed through the caches first");
+    Cas inconnu = cas[0];
+    inconnu.attendu = repete('C', 12) + repete('S', 8) + repete('S', 3);
+    EXPECT_EQ(voies(inconnu, 0), inconnu.attendu);
 }
 
 TEST(ChoixDEcriture, UneAutreTailleDeGrilleEstMesureeDeNouveau) {
     ChoixDEcriture choix;
     const std::size_t premiere = std::size_t{16} << 20, seconde = std::size_t{32} << 20;
     for (int g = 0; g < 20; ++g) {
-        const bool enFlux = ecritEnFlux(choix, premiere);
+        const bool enFlux = ecritEnFlux(choix, premiere, 128 * megaoctet);
         noteGeneration(choix, enFlux, enFlux ? 1000 : 5000, 1000);
     }
-    ASSERT_TRUE(ecritEnFlux(choix, premiere)) << "streaming was timed faster";
+    ASSERT_TRUE(ecritEnFlux(choix, premiere, 128 * megaoctet)) << "streaming was timed faster";
     std::string faites;
     for (int g = 0; g < 20; ++g) {
-        const bool enFlux = ecritEnFlux(choix, seconde);
+        const bool enFlux = ecritEnFlux(choix, seconde, 128 * megaoctet);
         noteGeneration(choix, enFlux, 1000, 1000);
         faites += enFlux ? 'S' : 'C';
     }
     EXPECT_EQ(faites, repete('C', 12) + repete('S', 8));
+}
+
+TEST(ChoixDEcriture, LitLaTailleDesCaches) {
+    const struct {
+        const char* texte;
+        std::size_t octets;
+    } tailles[] = {{"32768K", 32 * megaoctet},
+                   {"32768K\n", 32 * megaoctet},
+                   {"8M", 8 * megaoctet},
+                   {"1G", 1024 * megaoctet},
+                   {"512", 512},
+                   {"", 0},
+                   {"K", 0},
+                   {"12Q", 0},
+                   {"-5K", 0},
+                   {"5 K", 0},
+                   {"99999999999999999999K", 0},
+                   {"18014398509481984K", 0}};
+    for (const auto& t : tailles) {
+        SCOPED_TRACE(t.texte);
+        EXPECT_EQ(octetsDeTaille(t.texte), t.octets);
+    }
+}
+
+// A folder laid out as Linux's description of a processor's caches, made for the test.
+class DossierDesCaches : public testing::Test {
+  protected:
+    std::filesystem::path dossier =
+        std::filesystem::temp_directory_path() /
+        ("choix_ecriture_caches_" +
+         std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dossier); }
+    void TearDown() override { std::filesystem::remove_all(dossier); }
+    void ecrisCache(int index, const std::string& niveau, const std::string& taille) {
+        const auto cache = dossier / ("index" + std::to_string(index));
+        std::filesystem::create_directories(cache);
+        std::ofstream(cache / "level") << niveau << "\n";
+        std::ofstream(cache / "size") << taille << "\n";
+    }
+};
+
+TEST_F(DossierDesCaches, LeDernierCacheEstCeluiDuPlusHautNiveau) {
+    ecrisCache(0, "1", "32K");
+    ecrisCache(1, "1", "32K");
+    ecrisCache(2, "2", "1024K");
+    ecrisCache(3, "3", "32768K");
+    EXPECT_EQ(octetsDuDernierCacheDans(dossier.string()), 32 * megaoctet);
+}
+
+TEST_F(DossierDesCaches, UnCacheIlliblePassePourAbsent) {
+    ecrisCache(0, "1", "48K");
+    ecrisCache(1, "2", "2048K");
+    ecrisCache(2, "3", "beaucoup");
+    ecrisCache(4, "4", "128M"); // after a gap: not a cache of this processor's list
+    EXPECT_EQ(octetsDuDernierCacheDans(dossier.string()), 2 * megaoctet);
+    EXPECT_EQ(octetsDuDernierCacheDans((dossier / "absent").string()), 0u);
 }
 
 } // namespace

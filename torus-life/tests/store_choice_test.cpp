@@ -6,12 +6,17 @@
 // sequence is worked out by hand from the rule: C through the caches, S streamed; first 12
 // generations through the caches (the last 6 timed), then 8 streaming (the last 6 timed); the
 // other way is tried again once a second has gone on generations of the way kept, and replaces
-// it only when the median of its 6 timed costs is 5 % lower.
+// it only when the median of its 6 timed costs is 5 % lower. A map larger than the last-level
+// cache streams first, the caches tried only after a second, always with that margin.
 #include "store_choice.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,12 +37,15 @@ std::string times(char c, size_t count) {
     return std::string(count, c);
 }
 
-// The ways the generations take, one letter each, when every generation writes 1000 words.
-std::string ways(const StoreCase& c) {
+constexpr size_t megabyte = size_t{1} << 20;
+
+// The ways the generations take, one letter each, when every generation writes 1000 words, on a
+// machine whose last-level cache holds `lastLevelCache` bytes.
+std::string ways(const StoreCase& c, size_t lastLevelCache) {
     StoreChoice choice;
     std::string taken;
     for (size_t g = 0; g < c.expected.size(); ++g) {
-        const bool streamed = streamsNext(choice, c.bytes);
+        const bool streamed = streamsNext(choice, c.bytes, lastLevelCache);
         const Costs& costs = static_cast<int>(g) < c.change ? c.before : c.after;
         int64_t microseconds = 1000 * (streamed ? costs.streamed : costs.throughCache);
         const char way = streamed ? 'S' : 'C';
@@ -62,7 +70,7 @@ std::string ways(const StoreCase& c) {
 }
 
 TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
-    const size_t megabyte = size_t{1} << 20, large = 64 * megabyte;
+    const size_t large = 64 * megabyte;
     const std::string first = times('C', 12) + times('S', 8);
     const StoreCase cases[] = {
         {"a map under a megabyte is always written through the caches",
@@ -143,25 +151,124 @@ TEST(StoreChoice, KeepsTheFasterWayAndTimesBothAgain) {
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ways(c), c.expected);
+        EXPECT_EQ(ways(c, 128 * megabyte), c.expected);
     }
+}
+
+TEST(StoreChoice, AMapLargerThanTheCacheStreamsFirst) {
+    const size_t cache = 32 * megabyte, large = 64 * megabyte;
+    const StoreCase cases[] = {
+        {"streaming faster: from the start, the caches tried after 200 x 5 ms",
+         large,
+         {10, 5},
+         {10, 5},
+         0,
+         -1,
+         times('S', 200) + times('C', 12) + "SS"},
+        {"the caches faster (few words written): they replace streaming after 100 x 10 ms and "
+         "are kept",
+         large,
+         {5, 10},
+         {5, 10},
+         0,
+         -1,
+         times('S', 100) + times('C', 12) + times('C', 5)},
+        {"the caches 4 % cheaper do not replace streaming, even at their first trial",
+         large,
+         {24, 25},
+         {24, 25},
+         0,
+         -1,
+         times('S', 40) + times('C', 12) + "SS"},
+        {"a map of the cache's size is timed through the caches first",
+         cache,
+         {10, 5},
+         {10, 5},
+         0,
+         -1,
+         times('C', 12) + times('S', 8) + times('S', 3)},
+    };
+    for (const StoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ways(c, cache), c.expected);
+    }
+    SCOPED_TRACE("the cache's size unknown: the map is timed through the caches first");
+    StoreCase unknown = cases[0];
+    unknown.expected = times('C', 12) + times('S', 8) + times('S', 3);
+    EXPECT_EQ(ways(unknown, 0), unknown.expected);
 }
 
 TEST(StoreChoice, AnotherMapSizeIsTimedAfresh) {
     StoreChoice choice;
     const size_t first = size_t{16} << 20, second = size_t{32} << 20;
     for (int g = 0; g < 20; ++g) {
-        const bool streamed = streamsNext(choice, first);
+        const bool streamed = streamsNext(choice, first, 128 * megabyte);
         noteGeneration(choice, streamed, streamed ? 1000 : 5000, 1000);
     }
-    ASSERT_TRUE(streamsNext(choice, first)) << "streaming was timed faster";
+    ASSERT_TRUE(streamsNext(choice, first, 128 * megabyte)) << "streaming was timed faster";
     std::string taken;
     for (int g = 0; g < 20; ++g) {
-        const bool streamed = streamsNext(choice, second);
+        const bool streamed = streamsNext(choice, second, 128 * megabyte);
         noteGeneration(choice, streamed, 1000, 1000);
         taken += streamed ? 'S' : 'C';
     }
     EXPECT_EQ(taken, times('C', 12) + times('S', 8));
+}
+
+TEST(StoreChoice, ReadsCacheSizes) {
+    const struct {
+        const char* text;
+        size_t bytes;
+    } sizes[] = {{"32768K", 32 * megabyte},
+                 {"32768K\n", 32 * megabyte},
+                 {"8M", 8 * megabyte},
+                 {"1G", 1024 * megabyte},
+                 {"512", 512},
+                 {"", 0},
+                 {"K", 0},
+                 {"12Q", 0},
+                 {"-5K", 0},
+                 {"5 K", 0},
+                 {"99999999999999999999K", 0},
+                 {"18014398509481984K", 0}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.text);
+        EXPECT_EQ(cacheSizeBytes(s.text), s.bytes);
+    }
+}
+
+// A folder laid out as Linux's description of a processor's caches, made for the test.
+class CacheFolder : public testing::Test {
+  protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("store_choice_caches_" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    void writeCache(int index, const std::string& level, const std::string& size) {
+        const auto cache = folder / ("index" + std::to_string(index));
+        std::filesystem::create_directories(cache);
+        std::ofstream(cache / "level") << level << "\n";
+        std::ofstream(cache / "size") << size << "\n";
+    }
+};
+
+TEST_F(CacheFolder, TheLastLevelCacheIsTheHighestLevel) {
+    writeCache(0, "1", "32K");
+    writeCache(1, "1", "32K");
+    writeCache(2, "2", "1024K");
+    writeCache(3, "3", "32768K");
+    EXPECT_EQ(lastLevelCacheBytesIn(folder.string()), 32 * megabyte);
+}
+
+TEST_F(CacheFolder, AnUnreadableCacheCountsAsAbsent) {
+    writeCache(0, "1", "48K");
+    writeCache(1, "2", "2048K");
+    writeCache(2, "3", "plenty");
+    writeCache(4, "4", "128M"); // after a gap: not in this processor's list
+    EXPECT_EQ(lastLevelCacheBytesIn(folder.string()), 2 * megabyte);
+    EXPECT_EQ(lastLevelCacheBytesIn((folder / "absent").string()), 0u);
 }
 
 } // namespace
