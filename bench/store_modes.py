@@ -2,26 +2,34 @@
 """Both generation steps at the sizes where the better way of writing back depends on the cache
 a grid gets: each step as the program runs it (the way it times faster on this machine) beside
 the two ways pinned, through the caches and streamed, and the bytes it writes back a second
-against one core's bandwidth for streamed stores, measured in the same run.
+against one core's bandwidth for streamed stores, measured just before each side.
 
 Everything runs on the last core. It is measured twice: on the machine as it is ("idle", the
 load average printed with it), then while bench/memory_load copies memory on every other core,
-started here for a bounded time and always stopped. Medians of 5 repetitions, taken in a random
-interleaving of the three ways so that a change in the machine's load falls on all of them.
+started here for a bounded time and always stopped. Each side is run on its own, its three ways
+in a random interleaving of their repetitions (medians of 5 by default), so that a change in the
+machine's load, which moves one core's bandwidth by up to 2x within seconds under the memory
+load, falls on all three within a few seconds of each other.
 
-Usage: bench/store_modes.py BUILD_DIR
+Usage: bench/store_modes.py BUILD_DIR [--repetitions N] [--program bounded-life|torus-life]
 """
+import argparse
 import json
 import os
 import signal
 import subprocess
-import sys
 import tempfile
 
-BUILD = os.path.abspath(sys.argv[1])
+ARGS = argparse.ArgumentParser()
+ARGS.add_argument("build")
+ARGS.add_argument("--repetitions", type=int, default=5)
+ARGS.add_argument("--program", choices=("bounded-life", "torus-life"),
+                  help="measure only this program's step")
+ARGS = ARGS.parse_args()
+BUILD = os.path.abspath(ARGS.build)
 CORES = os.cpu_count()
 CORE = CORES - 1
-REPETITIONS = 5
+REPETITIONS = ARGS.repetitions
 LOAD_SECONDS = 600  # the load stops by itself by then, should this script be killed
 TIMEOUT = 900  # seconds any one benchmark run may take
 
@@ -54,19 +62,26 @@ def load_average():
     return open("/proc/loadavg").read().split()[0]
 
 
-def measure(phase):
+def bandwidth():
+    """One core's streamed-store bandwidth, bytes a second, measured now."""
     probe = medians("store_bandwidth", "^BM_streamedStores$")["BM_streamedStores"]
-    bandwidth = probe["bytes_per_second"]
-    print(f"\n{phase}: load average {load_average()} at the start; one core streams "
-          f"{bandwidth / 2**30:.1f} GiB/s")
+    return probe["bytes_per_second"]
+
+
+def measure(phase):
+    print(f"\n{phase}: load average {load_average()} at the start")
     print("| program | side | as run, G cells/s | through the caches | streamed | as run "
-          "against the faster pinned way | written, GiB/s | written against streamed "
-          "bandwidth |")
-    print("|---|---|---|---|---|---|---|---|")
+          "against the faster pinned way | written, GiB/s | one core streams, GiB/s | written "
+          "against streamed bandwidth |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for program, executable, chosen, pinned, arg, sides in STEPS:
+        if ARGS.program not in (None, program):
+            continue
         names = "|".join((chosen,) + pinned)
-        runs = medians(executable, f"^({names})/{arg}:({'|'.join(map(str, sides))})$")
         for side in sides:
+            # The probe just before the side, so that both see the same load.
+            streams = bandwidth()
+            runs = medians(executable, f"^({names})/{arg}:{side}$")
             def rate(name):
                 return runs[f"{name}/{arg}:{side}"]["items_per_second"] / 1e9
             mine = runs[f"{chosen}/{arg}:{side}"]
@@ -74,7 +89,7 @@ def measure(phase):
             written = mine.get("ecrits", mine.get("written"))
             print(f"| {program} | {side} | {rate(chosen):.2f} | {cache:.2f} | {stream:.2f} | "
                   f"{rate(chosen) / max(cache, stream):.2f} | {written / 2**30:.1f} | "
-                  f"{written / bandwidth:.2f} |")
+                  f"{streams / 2**30:.1f} | {written / streams:.2f} |", flush=True)
     print(f"load average {load_average()} at the end")
 
 
