@@ -10,13 +10,10 @@
 #include <cstring>
 
 static SDL_Texture* texture = nullptr;
-// The grid's upright lines over a texture stretched across: one row of pixels, opaque ground in
-// the lines and clear in the tiles, stretched down the grid.
-static SDL_Texture* lignesGrille = nullptr;
-// What the textures were made for; another renderer or size makes them again.
+// What the texture was made for; another renderer, size or format makes it again.
 static SDL_Renderer* proprietaire = nullptr;
 static int largeurTexture = 0, hauteurTexture = 0;
-static int largeurGrille = 0, largeurCaseGrille = 0;
+static Uint32 formatDeTexture = 0;
 // The colour of each cell's tile as the texture holds it, [y * n + x]; empty when the texture
 // holds nothing yet.
 static std::vector<std::uint32_t> couleursAffichees;
@@ -29,17 +26,26 @@ static void detruis(SDL_Texture*& t) {
 
 void libereTextureTuiles() {
     detruis(texture);
-    detruis(lignesGrille);
     proprietaire = nullptr;
     couleursAffichees.clear();
 }
 
 // A copy between textures and windows of one format is a plain copy of memory; the pixels
 // below are written for either of these two.
-static Uint32 formatTexture() {
+static Uint32 formatFenetre() {
     SDL_Window* fenetre = SDL_RenderGetWindow(renderer);
     if (fenetre != nullptr && SDL_GetWindowPixelFormat(fenetre) == SDL_PIXELFORMAT_XRGB8888)
         return SDL_PIXELFORMAT_XRGB8888;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Mesa's llvmpipe keeps the OpenGL textures SDL makes red byte first and takes ABGR8888 texels
+// as they are, where it converts ARGB8888 ones on the way in: uploading and stretching 1440 x
+// 1440 texels over 3840 x 2160 took a sixth longer in ARGB8888.
+static Uint32 formatCellules(const SDL_RendererInfo& info) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888)
+            return SDL_PIXELFORMAT_ABGR8888;
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
@@ -53,16 +59,17 @@ static SDL_Texture* creeTexture(Uint32 format, int acces, int largeur, int haute
     return t;
 }
 
-static bool prepareTexture(int largeur, int hauteur) {
-    if (texture != nullptr && proprietaire == renderer && largeurTexture == largeur &&
-        hauteurTexture == hauteur)
+static bool prepareTexture(Uint32 format, int largeur, int hauteur) {
+    if (texture != nullptr && proprietaire == renderer && formatDeTexture == format &&
+        largeurTexture == largeur && hauteurTexture == hauteur)
         return true;
     libereTextureTuiles();
-    texture = creeTexture(formatTexture(), SDL_TEXTUREACCESS_STREAMING, largeur, hauteur,
-                          SDL_BLENDMODE_NONE);
+    texture =
+        creeTexture(format, SDL_TEXTUREACCESS_STREAMING, largeur, hauteur, SDL_BLENDMODE_NONE);
     if (texture == nullptr)
         return false;
     proprietaire = renderer;
+    formatDeTexture = format;
     largeurTexture = largeur;
     hauteurTexture = hauteur;
     return true;
@@ -142,15 +149,26 @@ static Rangees rangeesChangees(const Trame& trame) {
     return {premiere, derniere, false};
 }
 
-// One row of pixels through the tiles of cell row `y`, grid lines included: n cells of
-// `largeur` pixels.
-static void peinsLigne(const Trame& trame, int y, std::uint32_t* ligne) {
+// How the texture pictures a cell: its tile's texels first, then the ground's, across and down.
+struct Motif {
+    int tuileX, fondX, tuileY, fondY;
+};
+
+// The texture's own packing of a pixel written as ARGB: red and blue change places in ABGR8888.
+static std::uint32_t enTexel(std::uint32_t pixel) {
+    if (formatDeTexture != SDL_PIXELFORMAT_ABGR8888)
+        return pixel;
+    return (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+}
+
+// One row of texels through the tiles of cell row `y`.
+static void peinsLigne(const Trame& trame, int y, const Motif& m, std::uint32_t* ligne) {
     const std::uint32_t* couleur = trame.couleurs.data() + static_cast<std::ptrdiff_t>(y) * trame.n;
+    const std::uint32_t fond = enTexel(pixelFond);
     std::uint32_t* p = ligne;
     for (int x = 0; x < trame.n; ++x) {
-        p = std::fill_n(p, trame.largeur - 2, couleur[x]);
-        *p++ = pixelFond;
-        *p++ = pixelFond;
+        p = std::fill_n(p, m.tuileX, enTexel(couleur[x]));
+        p = std::fill_n(p, m.fondX, fond);
     }
 }
 
@@ -158,94 +176,75 @@ static unsigned char* rangee(void* pixels, int pitch, int y) {
     return static_cast<unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
 }
 
-static bool verrouille(const SDL_Rect& zone, void*& pixels, int& pitch) {
-    return SDL_LockTexture(texture, &zone, &pixels, &pitch) == 0;
-}
-
-// SDL's software renderer reads a texture where it lies, with no upload, but scales a copy by
-// stepping through the source in 16.16 fixed point, which can land a pixel off on wide cells:
-// it gets the whole window, each tile row copied down its cell and the ground around.
 static std::vector<std::uint32_t> ligneTuiles, ligneFond;
 
-static bool peinsFenetre(const Trame& trame, Rangees r) {
-    const int bas = r.entiere ? height : r.derniere * trame.hauteur;
+// Paints the rows of texels of the cell rows `r`, each texel row a copy of its cell row's row of
+// tiles or of the ground, and the ground below the grid when the whole texture is painted.
+static bool peinsTexture(const Trame& trame, Rangees r, const Motif& m) {
+    const int celluleY = m.tuileY + m.fondY;
+    const int haut = r.premiere * celluleY;
+    const int bas = r.entiere ? hauteurTexture : r.derniere * celluleY;
     void* pixels = nullptr;
     int pitch = 0;
-    const int haut = r.premiere * trame.hauteur;
-    if (!verrouille({0, haut, width, bas - haut}, pixels, pitch))
+    const SDL_Rect zone = {0, haut, largeurTexture, bas - haut};
+    if (SDL_LockTexture(texture, &zone, &pixels, &pitch) != 0)
         return false;
-    const auto octetsLigne = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-    ligneTuiles.assign(static_cast<std::size_t>(width), pixelFond);
-    ligneFond.assign(static_cast<std::size_t>(width), pixelFond);
+    const auto octetsLigne = static_cast<std::size_t>(largeurTexture) * sizeof(std::uint32_t);
+    ligneTuiles.assign(static_cast<std::size_t>(largeurTexture), enTexel(pixelFond));
+    ligneFond.assign(static_cast<std::size_t>(largeurTexture), enTexel(pixelFond));
     for (int y = r.premiere; y < r.derniere; ++y) {
-        peinsLigne(trame, y, ligneTuiles.data());
-        for (int l = 0; l < trame.hauteur; ++l)
-            std::memcpy(rangee(pixels, pitch, y * trame.hauteur + l - haut),
-                        l < trame.hauteur - 2 ? ligneTuiles.data() : ligneFond.data(), octetsLigne);
+        peinsLigne(trame, y, m, ligneTuiles.data());
+        for (int l = 0; l < celluleY; ++l)
+            std::memcpy(rangee(pixels, pitch, y * celluleY + l - haut),
+                        l < m.tuileY ? ligneTuiles.data() : ligneFond.data(), octetsLigne);
     }
-    for (int y = r.derniere * trame.hauteur; y < bas; ++y)
+    for (int y = r.derniere * celluleY; y < bas; ++y)
         std::memcpy(rangee(pixels, pitch, y - haut), ligneFond.data(), octetsLigne);
     SDL_UnlockTexture(texture);
     return true;
 }
 
-// Other renderers pay for every byte they upload and every pixel they fill: they get one texel
-// per cell across and one per pixel down, the rows of grid lines included, which one copy
-// stretches across the grid, and the upright lines laid over it from a single row of pixels
-// stretched down. At every pixel's centre the stretched copy samples the texel of the cell that
-// pixel belongs to, at least a tenth of a texel from its edge, so it lands exactly. (Stretching
-// a texture of one texel per cell both ways, under lines from a window-sized texture, measured
-// a third slower with llvmpipe: each frame blended 8 million texels of lines.)
-static bool peinsCellules(const Trame& trame, Rangees r) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    const int haut = r.premiere * trame.hauteur;
-    if (!verrouille({0, haut, trame.n, (r.derniere - r.premiere) * trame.hauteur}, pixels, pitch))
-        return false;
-    const auto octetsLigne = static_cast<std::size_t>(trame.n) * sizeof(std::uint32_t);
-    ligneFond.assign(static_cast<std::size_t>(trame.n), pixelFond);
-    for (int y = r.premiere; y < r.derniere; ++y) {
-        const std::uint32_t* couleurs =
-            trame.couleurs.data() + static_cast<std::ptrdiff_t>(y) * trame.n;
-        for (int l = 0; l < trame.hauteur; ++l)
-            std::memcpy(rangee(pixels, pitch, y * trame.hauteur + l - haut),
-                        l < trame.hauteur - 2 ? couleurs : ligneFond.data(), octetsLigne);
-    }
-    SDL_UnlockTexture(texture);
-    return true;
+// Renderers other than SDL's software one pay for every texel they upload and every pixel they
+// shade, and shade the pixels of one large quad fastest: they get a texture of k texels per
+// cell of c pixels each way, k - 1 of them the tile's and the last the ground's, stretched over
+// the grid in one copy, k the least whole number no smaller than c / 2.5 (2 x 2 texels at N = 720
+// on 3840 x 2160: 8.3 MB where a texture of the window's size has 33). Each texel then spans q = c
+// / k pixels, q between 1.5 and 2.5, and the copy, shifted by d pixels, samples at the centre of
+// the cell's pixel p the texel floor((p + 1/2 - d) / q). The tile's last pixel c - 3 falls before
+// the ground's texel and the gap's first pixel c - 2 on it when q - 2.5 < d <= q - 1.5, and the
+// cell's first and last pixels stay in the cell when -1/2 < d <= 1/2; d the middle of those bounds
+// keeps every pixel's centre a quarter of a pixel or more from a texel's edge, and the shifted copy
+// still covers the grid's pixels and no others.
+struct Pas {
+    int texels;
+    float decalage;
+};
+
+static Pas pasPour(int c) {
+    const int k = (2 * c + 4) / 5;
+    const double q = static_cast<double>(c) / k;
+    return {k, static_cast<float>((std::max(-0.5, q - 2.5) + std::min(0.5, q - 1.5)) / 2)};
 }
 
-static bool prepareLignes(const Trame& trame, int largeur) {
-    if (lignesGrille != nullptr && largeurGrille == largeur && largeurCaseGrille == trame.largeur)
-        return true;
-    detruis(lignesGrille);
-    lignesGrille = creeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, largeur, 1,
-                               SDL_BLENDMODE_BLEND);
-    if (lignesGrille == nullptr)
-        return false;
-    // The ground opaque, whatever alpha it has on the screen, so that blending gives its bytes.
-    std::vector<std::uint32_t> ligne(static_cast<std::size_t>(largeur), 0);
-    for (int x = trame.largeur - 2; x < largeur; x += trame.largeur)
-        ligne[static_cast<std::size_t>(x)] = ligne[static_cast<std::size_t>(x) + 1] =
-            pixelDe(couleurFond, 255);
-    largeurGrille = largeur;
-    largeurCaseGrille = trame.largeur;
-    return SDL_UpdateTexture(lignesGrille, nullptr, ligne.data(),
-                             largeur * static_cast<int>(sizeof(std::uint32_t))) == 0;
-}
-
-static bool etireCellules(const Trame& trame) {
-    const SDL_Rect grille = {0, 0, trame.n * trame.largeur, trame.n * trame.hauteur};
-    if (!prepareLignes(trame, grille.w))
-        return false;
+static bool etireCellules(const Trame& trame, const Pas& x, const Pas& y) {
+    const SDL_FRect grille = {x.decalage, y.decalage, static_cast<float>(trame.n * trame.largeur),
+                              static_cast<float>(trame.n * trame.hauteur)};
     effaceEcran();
-    return SDL_RenderCopy(renderer, texture, nullptr, &grille) == 0 &&
-           SDL_RenderCopy(renderer, lignesGrille, nullptr, &grille) == 0;
+    return SDL_RenderCopyF(renderer, texture, nullptr, &grille) == 0;
 }
 
-static bool rendererLogiciel() {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+// SDL's software renderer reads a texture where it lies, with no upload, but scales a copy by
+// stepping through the source in 16.16 fixed point, which can land a pixel off on wide cells:
+// it gets the whole window, each tile row copied down its cell and the ground around.
+static bool copieFenetre() {
+    // The window size the events gave may lag behind the renderer's own, which the ground must
+    // still cover.
+    int sortieL = 0, sortieH = 0;
+    SDL_GetRendererOutputSize(renderer, &sortieL, &sortieH);
+    if (sortieL > width || sortieH > height)
+        effaceEcran();
+    const SDL_Rect cible = {0, 0, width, height};
+    return SDL_RenderCopy(renderer, texture, nullptr, &cible) == 0;
 }
 
 static Trame trame;
@@ -256,27 +255,26 @@ bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconn
     trame.largeur = quelleTaillePourLesCases(width, n);
     trame.hauteur = quelleTaillePourLesCases(height, n);
     couleursDesTuiles(monde, inconnues, trame);
-    const bool fenetre = rendererLogiciel();
-    if (!prepareTexture(fenetre ? width : n, fenetre ? height : n * trame.hauteur))
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return false;
+    const bool fenetre = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const Pas pasX = pasPour(trame.largeur), pasY = pasPour(trame.hauteur);
+    const Motif motif = fenetre ? Motif{trame.largeur - 2, 2, trame.hauteur - 2, 2}
+                                : Motif{pasX.texels - 1, 1, pasY.texels - 1, 1};
+    const bool prete = fenetre
+                           ? prepareTexture(formatFenetre(), width, height)
+                           : prepareTexture(formatCellules(info), n * pasX.texels, n * pasY.texels);
+    if (!prete)
         return false;
     const Rangees r = rangeesChangees(trame);
     if (r.premiere < r.derniere) {
         // A texture left half painted is painted whole next time.
-        const bool peinte = fenetre ? peinsFenetre(trame, r) : peinsCellules(trame, r);
-        if (!peinte) {
+        if (!peinsTexture(trame, r, motif)) {
             couleursAffichees.clear();
             return false;
         }
         std::swap(couleursAffichees, trame.couleurs);
     }
-    if (!fenetre)
-        return etireCellules(trame);
-    // The window size the events gave may lag behind the renderer's own, which the ground must
-    // still cover.
-    int sortieL = 0, sortieH = 0;
-    SDL_GetRendererOutputSize(renderer, &sortieL, &sortieH);
-    if (sortieL > width || sortieH > height)
-        effaceEcran();
-    const SDL_Rect cible = {0, 0, width, height};
-    return SDL_RenderCopy(renderer, texture, nullptr, &cible) == 0;
+    return fenetre ? copieFenetre() : etireCellules(trame, pasX, pasY);
 }

@@ -8,6 +8,7 @@
 #include "image_attendue.h"
 #include "images_successives.h"
 #include "surface_de_test.h"
+#include "texture_tuiles.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,11 @@ TEST_P(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
         height = c.fenetreH;
         const Lignes lignes = soupe(c.n, static_cast<std::uint32_t>(c.n));
         Grille grille;
-        afficheMonde(mondeDepuisLignes(grille, lignes));
+        std::int32_t** monde = mondeDepuisLignes(grille, lignes);
+        // Every case has cells of three pixels or more, which the texture draws: a texture the
+        // renderer refused would leave the frame to the rectangles and pass unseen.
+        EXPECT_TRUE(dessineParTexture(monde, {})) << SDL_GetError();
+        afficheMonde(monde);
         std::vector<std::uint32_t> lu(static_cast<std::size_t>(width) *
                                       static_cast<std::size_t>(height));
         ASSERT_EQ(
