@@ -7,6 +7,9 @@
 //   frame_floor keys                    a full-screen window that clears itself in the other
 //                                       of two colours and presents at each key press, for
 //                                       bench/key_latency; any key but the arrows quits
+//   frame_floor copy-keys               the same window, which at each key press changes three
+//                                       rows of a texture of its size and copies the texture
+//                                       unscaled, as torus-life's game scene does
 // The timed modes print the median time of a frame in milliseconds. The renderer is the one
 // the programs ask for (SDL's default, or its software path by SDL_RENDER_DRIVER).
 #include <SDL.h>
@@ -81,7 +84,9 @@ int stretchedTexture(SDL_Renderer* renderer, int w, int h, int n, int frames) {
     return 0;
 }
 
-int colourAtEachKey(SDL_Renderer* renderer) {
+// Draws a frame with `frame(white)` when the window is shown and at each arrow key, which
+// flips `white`; any other key quits.
+template <typename Frame> int frameAtEachKey(Frame frame) {
     bool white = true;
     for (SDL_Event event; SDL_WaitEvent(&event);) {
         if (event.type == SDL_QUIT)
@@ -94,12 +99,49 @@ int colourAtEachKey(SDL_Renderer* renderer) {
         } else if (event.type != SDL_WINDOWEVENT) {
             continue;
         }
+        frame(white);
+    }
+    return 0;
+}
+
+int colourAtEachKey(SDL_Renderer* renderer) {
+    return frameAtEachKey([&](bool white) {
         const Uint8 v = white ? 255 : 0;
         SDL_SetRenderDrawColor(renderer, v, v, v, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
+    });
+}
+
+// A texture of the window's size, in the format torus-life gives its game scene, filled with
+// texels that vary from one to the next, and three rows across the middle that each frame
+// paints in the other colour before copying the whole texture unscaled, as torus-life copies
+// its scene, and presenting.
+int copyAtEachKey(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const bool xrgb =
+        SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer)) == SDL_PIXELFORMAT_XRGB8888;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, xrgb ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_TARGET, w, h);
+    if (texture == nullptr) {
+        std::fprintf(stderr, "frame_floor: %s\n", SDL_GetError());
+        return 1;
     }
-    return 0;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    std::vector<Uint32> texels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (size_t t = 0; t < texels.size(); ++t)
+        texels[t] = 0xFF000000u | static_cast<Uint32>(t * 2654435761u) >> 8;
+    SDL_UpdateTexture(texture, nullptr, texels.data(), w * 4);
+    const SDL_Rect rows{0, h / 2 - 1, w, 3};
+    const SDL_Rect window{0, 0, w, h};
+    return frameAtEachKey([&](bool white) {
+        std::fill_n(texels.begin(), 3 * w, white ? 0xFFFFFFFFu : 0xFF000000u);
+        SDL_UpdateTexture(texture, &rows, texels.data(), w * 4);
+        SDL_RenderCopy(renderer, texture, nullptr, &window);
+        SDL_RenderPresent(renderer);
+    });
 }
 
 } // namespace
@@ -108,8 +150,11 @@ int main(int argc, char** argv) {
     const bool clear = argc == 5 && std::strcmp(argv[1], "clear") == 0;
     const bool stretch = argc == 6 && std::strcmp(argv[1], "stretch") == 0;
     const bool keys = argc == 2 && std::strcmp(argv[1], "keys") == 0;
-    if (!clear && !stretch && !keys) {
-        std::fputs("usage: frame_floor clear W H FRAMES | stretch W H N FRAMES | keys\n", stderr);
+    const bool copyKeys = argc == 2 && std::strcmp(argv[1], "copy-keys") == 0;
+    if (!clear && !stretch && !keys && !copyKeys) {
+        std::fputs(
+            "usage: frame_floor clear W H FRAMES | stretch W H N FRAMES | keys | copy-keys\n",
+            stderr);
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -118,7 +163,7 @@ int main(int argc, char** argv) {
     }
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    if (keys) {
+    if (keys || copyKeys) {
         // As torus-life asks for its window and renderer.
         SDL_DisplayMode mode{};
         SDL_GetCurrentDisplayMode(0, &mode);
@@ -142,8 +187,10 @@ int main(int argc, char** argv) {
     else if (stretch)
         status = stretchedTexture(renderer, std::atoi(argv[2]), std::atoi(argv[3]),
                                   std::atoi(argv[4]), std::atoi(argv[5]));
-    else
+    else if (keys)
         status = colourAtEachKey(renderer);
+    else
+        status = copyAtEachKey(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -8,7 +8,9 @@
 # On the 3840 x 2160 screen the same client times the floor of that latency on the same
 # display, just before and just after the program: bench/frame_floor, a minimal SDL program
 # with torus-life's window and renderer that clears its window in another colour and presents
-# at each press; the program's median is given as a ratio to the mean of the two.
+# at each press; the program's median is given as a ratio to the mean of the two. Beside them,
+# once after the program, the same window copying a texture of its size unscaled at each press
+# (frame_floor copy-keys), as the program's game scene does: what that copy adds to the floor.
 # Usage: bench/torus_idle_latency.sh BUILD_DIR [TORUS_LIFE_BINARY]
 # The second argument measures another build of the program (an earlier one, say) with this
 # build's latency client. SCREENS, LATENCY_RUNS and LATENCY_PRESSES change what is measured
@@ -65,19 +67,24 @@ press_latency() {
     "$(grep -c lost "$work/latency.all" || true) lost of $((runs * presses)))"
 }
 
-# The floor of the latency on the display started last, with the arguments given to env; adds
-# its median to floors.
-floor_latency() {
-  local pid
-  env "$@" "$floor" keys >"$work/floor.out" 2>&1 &
+# The latency of frame_floor in mode $1 on the display started last, with the rest of the
+# arguments given to env; leaves the result in floor_result.
+frame_floor_latency() {
+  local mode=$1 pid
+  shift
+  env "$@" "$floor" "$mode" >"$work/floor.out" 2>&1 &
   pid=$!
   window_of "$pid" >/dev/null
-  local result
-  result=$(press_latency "$((w / 2))" "$((h / 2))")
-  floors+=("${result%% *}")
-  echo "    clear and present at a key press (frame_floor): median $result"
+  floor_result=$(press_latency "$((w / 2))" "$((h / 2))")
   xdotool key x
   wait "$pid" || true
+}
+
+# The floor of the latency, with the arguments given to env; adds its median to floors.
+floor_latency() {
+  frame_floor_latency keys "$@"
+  floors+=("${floor_result%% *}")
+  echo "    clear and present at a key press (frame_floor): median $floor_result"
 }
 
 # One session on a screen of $1 (WxH), with the rest of the arguments given to env.
@@ -120,6 +127,11 @@ session() {
     floor_latency "$@"
     echo "    against the floors' mean: $(awk -v p="${result%% *}" -v a="${floors[0]}" \
       -v b="${floors[1]}" 'BEGIN { printf "%.2fx", 2 * p / (a + b) }')"
+    frame_floor_latency copy-keys "$@"
+    echo "    copy a texture of the screen's size unscaled and present at a key press" \
+      "(frame_floor copy-keys): median $floor_result; against the floors' mean:" \
+      "$(awk -v c="${floor_result%% *}" -v a="${floors[0]}" -v b="${floors[1]}" \
+        'BEGIN { printf "%.2fx", 2 * c / (a + b) }')"
   fi
   stop_display
 }

@@ -3,9 +3,10 @@
 // painted over them in black. A frame then costs one unscaled copy however many cells live.
 // The cells are repainted only when the map (mapVersion) or its place on the screen has
 // changed, over the background under the grid, which is kept apart, a strip of rows at a time;
-// after a change to the map only the rows whose cells changed, which the scene tells by keeping
-// the cells it shows one bit each (a generation of a soup changes nearly every row, a toggle or
-// a blinker's step two or three).
+// after a change to the map only the rows whose cells changed, which the toggles and the
+// generation mark as they write them (changedRows in map.h), so no frame reads the map's other
+// rows (a generation of a soup changes nearly every row, a toggle or a blinker's step two or
+// three). A change made any other way leaves the record behind, and every row is painted.
 #include "game_scene.h"
 
 #include "assets.h"
@@ -14,10 +15,8 @@
 #include "screen.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -33,10 +32,6 @@ struct Scene {
     std::vector<size_t> backgroundRow;
     std::vector<uint32_t> liveMask;
     std::vector<uint32_t> strip; // a few rows of the grid, on their way to the texture
-    // The live cells of each map row as the texture shows them, rowWords words a row, and one
-    // row of the map packed the same way to compare with.
-    std::vector<uint64_t> shownRows;
-    std::vector<uint64_t> packedRow;
     // The columns are painted in too when they stand clear of the grid, as they do on any
     // screen wider than the grid by two columns; else each frame draws them over the cells.
     bool withColumns = false;
@@ -132,56 +127,17 @@ static bool paintCellRows(int32_t first, int32_t last, const MapGeometry& g) {
                              static_cast<int>(side * sizeof(uint32_t))) == 0;
 }
 
-static size_t rowWords(int32_t n) {
-    return (static_cast<size_t>(n) + 63) / 64;
-}
-
-// One row of cells, one bit each: set where the cell is live. The cells are first narrowed to
-// one byte each, which the compiler does many at a time, then each eight bytes of 0 or 1 are
-// gathered into eight bits by one multiplication (no two bits meet, so nothing carries). The
-// order of the bits within a word is the multiplication's, the same for every row.
-static void packRow(const int32_t* cells, int32_t n, uint64_t* bits) {
-    std::array<uint8_t, 64> live{};
-    for (int32_t first = 0; first < n; first += 64, ++bits) {
-        const int32_t count = std::min(64, n - first);
-        for (int32_t j = 0; j < count; ++j)
-            live[static_cast<size_t>(j)] = cells[first + j] == 1;
-        std::fill(live.begin() + count, live.end(), uint8_t{0});
-        uint64_t word = 0;
-        for (size_t byte = 0; byte < live.size(); byte += 8) {
-            uint64_t eight = 0;
-            std::memcpy(&eight, live.data() + byte, sizeof eight);
-            word |= (eight * 0x0102040810204080u) >> 56 << byte;
-        }
-        *bits = word;
-    }
-}
-
-// Whether map row `i` differs from what the scene shows of it; the scene then takes it as shown.
-static bool rowChanged(int32_t i, int32_t n) {
-    const size_t words = rowWords(n);
-    packRow(map[static_cast<size_t>(i)], n, scene.packedRow.data());
-    uint64_t* shown = scene.shownRows.data() + static_cast<size_t>(i) * words;
-    if (std::equal(shown, shown + words, scene.packedRow.begin()))
-        return false;
-    std::copy(scene.packedRow.begin(), scene.packedRow.end(), shown);
-    return true;
-}
-
-// Paints the cells over the background under the grid: every row, or only the rows whose cells
-// changed since the scene last showed them, in runs of consecutive rows at most a strip high.
-// Called with mapMutex held.
+// Paints the cells over the background under the grid: every row, or only the rows that
+// changedRows marks, in runs of consecutive rows at most a strip high. Called with mapMutex
+// held.
 static bool paintSceneCells(int32_t n, const MapGeometry& g, bool everyRow) {
     const auto side = static_cast<size_t>(g.side);
     const int cellRows = std::max(1, stripHeight / g.cell);
     scene.liveMask.resize(side);
     scene.strip.resize(side * static_cast<size_t>(cellRows * g.cell));
-    scene.packedRow.resize(rowWords(n));
-    if (everyRow)
-        scene.shownRows.assign(static_cast<size_t>(n) * rowWords(n), 0);
     int32_t run = 0; // first row of the run waiting to be painted
     for (int32_t i = 0; i < n; ++i) {
-        const bool changed = rowChanged(i, n) || everyRow;
+        const bool changed = everyRow || changedRows.rows[static_cast<size_t>(i)] != 0;
         if ((!changed || i - run == cellRows) && run < i && !paintCellRows(run, i, g))
             return false;
         if (!changed)
@@ -190,6 +146,18 @@ static bool paintSceneCells(int32_t n, const MapGeometry& g, bool everyRow) {
             run = i;
     }
     return run == n || paintCellRows(run, n, g);
+}
+
+// Whether changedRows tells every row that changed since the scene last showed the map.
+static bool changesRecorded(int32_t n) {
+    return changedRows.from == scene.version && changedRows.to == mapVersion &&
+           changedRows.rows.size() == static_cast<size_t>(n);
+}
+
+// Starts the record of changed rows again from the map the scene now shows.
+static void takeChangedRows() {
+    std::fill(changedRows.rows.begin(), changedRows.rows.end(), uint8_t{0});
+    changedRows.from = changedRows.to = mapVersion;
 }
 
 // The window's format where it is the one other than ARGB8888 that the scene's pixels fit, so
@@ -235,10 +203,11 @@ bool drawScene() {
             scene.geometry = {};
             if (moved && !paintSceneBackground(g))
                 return false;
-            if (!paintSceneCells(n, g, moved))
+            if (!paintSceneCells(n, g, moved || !changesRecorded(n)))
                 return false;
             scene.geometry = g;
             scene.version = mapVersion;
+            takeChangedRows();
         }
     }
     // Unscaled at the screen's geometry, which the clicks use, in a window of any size.

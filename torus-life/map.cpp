@@ -12,6 +12,7 @@ std::atomic<int32_t> MAPSIZE{20};
 std::vector<int32_t*> map;
 std::mutex mapMutex;
 uint64_t mapVersion = 0;
+ChangedRows changedRows;
 
 static std::vector<int32_t> cells;
 
@@ -28,6 +29,14 @@ void allocateMap() {
     map.resize(n);
     for (size_t row = 0; row < n; ++row)
         map[row] = first + row * stride;
+    // Not marked: a frame cannot tell a new map from the one it showed by a few rows.
+    changedRows.rows.assign(n, 0);
+    ++mapVersion;
+}
+
+void bumpMarkedVersion() {
+    if (changedRows.to == mapVersion)
+        ++changedRows.to;
     ++mapVersion;
 }
 
@@ -41,7 +50,8 @@ void toggleCell(int32_t row, int32_t col) {
     int32_t& cell = map[static_cast<size_t>(row)][col];
     cell = cell == 0 ? 1 : 0;
     togglePacked(map, row, col, mapVersion);
-    ++mapVersion;
+    changedRows.rows[static_cast<size_t>(row)] = 1;
+    bumpMarkedVersion();
 }
 
 // The map as its file holds it: "%d " per cell and a line feed per row. Each row is laid out

@@ -45,6 +45,8 @@ struct Packed {
     bool aligned = false;
     std::vector<Word> planes[2];
     int current = 0;
+    // Where the generation under way marks the rows it writes back, if anywhere.
+    uint8_t* changedRows = nullptr;
 
     // Word 0 of row r; words -1 and `words` carry the wrap.
     Word* row(int32_t r, int plane) {
@@ -248,8 +250,10 @@ template <bool streamed, class Cells>
         const Word* middle = packed.row(r, from);
         Word* out = packed.row(r, to);
         stepRow(above, middle, below, out, packed.words);
-        written += static_cast<uint64_t>(
-            writeRow<streamed, Cells>(grid[static_cast<size_t>(r)], out, middle));
+        const int32_t words = writeRow<streamed, Cells>(grid[static_cast<size_t>(r)], out, middle);
+        if (words != 0 && packed.changedRows != nullptr)
+            packed.changedRows[r] = 1;
+        written += static_cast<uint64_t>(words);
     }
     packed.current = to;
 #if defined(STREAMED_STORES)
@@ -313,9 +317,10 @@ uint64_t stepAndWrite(std::vector<int32_t*>& grid) {
 
 } // namespace
 
-bool stepPacked(std::vector<int32_t*>& grid, int32_t n, uint64_t version) {
+bool stepPacked(std::vector<int32_t*>& grid, int32_t n, uint64_t version, uint8_t* changedRows) {
     if (!inStep(grid, n, version))
         pack(grid, n);
+    packed.changedRows = changedRows;
     const bool changed = stepAndWrite(grid) != 0;
     packed.version = version + 1;
     return changed;

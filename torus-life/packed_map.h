@@ -15,8 +15,9 @@
 #include <vector>
 
 // Advances `grid`, of side n and at `version`, by one generation through the copy; returns
-// whether any cell changed. The caller bumps the version once afterwards.
-bool stepPacked(std::vector<int32_t*>& grid, int32_t n, uint64_t version);
+// whether any cell changed. Sets changedRows[r] for each row r it writes cells of, when
+// changedRows is not null (n entries). The caller bumps the version once afterwards.
+bool stepPacked(std::vector<int32_t*>& grid, int32_t n, uint64_t version, uint8_t* changedRows);
 
 // Follows the toggle of grid[row][col], already made at `version`, before the version goes up
 // for it.

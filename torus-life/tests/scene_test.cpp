@@ -1,6 +1,7 @@
 // The game scene in a real window on a private Xvfb display, with the renderer SDL gives the
 // program there (Mesa's llvmpipe OpenGL) and with SDL's software path: after each change the
-// game can make (a few cells, a generation, none, another screen size, a cleared map, a map of
+// game can make (a few cells, a generation, several of them between two frames, none, cells
+// written without the record of changed rows, another screen size, a cleared map, a map of
 // another size) the scene paints again only the rows that changed, and its frame must still be,
 // pixel for pixel, the frame drawn piece by piece from nothing.
 #include "desktop.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,6 +106,28 @@ const Step steps[] = {
          toggleCell(39, 0);
      }},
     {"a generation", {1920, 1080}, [] { updateMap(map); }},
+    {"a toggle, a generation and a toggle before one frame",
+     {1920, 1080},
+     [] {
+         toggleCell(3, 3);
+         updateMap(map);
+         toggleCell(30, 30);
+     }},
+    // The frame must not take the toggle's row for the only one changed.
+    {"cells written straight into the map, then a toggle",
+     {1920, 1080},
+     [] {
+         Picture p = currentPicture();
+         p[5] = std::string(40, 'O');
+         setCells(p);
+         toggleCell(30, 1);
+     }},
+    {"cells written straight into the map, then a generation",
+     {1920, 1080},
+     [] {
+         setCells(soup(40, 3));
+         updateMap(map);
+     }},
     {"a new version with no cell changed", {1920, 1080}, [] { setCells(currentPicture()); }},
     {"a larger screen", {W, H}, [] { toggleCell(20, 20); }},
     {"the map cleared", {W, H}, [] { setCells(Picture(40, std::string(40, '.'))); }},

@@ -1,9 +1,18 @@
 // The generation step on the torus: wrap-around at edges and corners, the tiny maps where
-// offsets reach the same cell more than once, and the stability flag.
+// offsets reach the same cell more than once, the stability flag, and the record of the rows
+// each change wrote, which the frames trust to repaint those rows alone.
+#include "map.h"
 #include "picture.h"
 #include "utility.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,6 +103,93 @@ TEST(Step, StableSurvivesTogglesUntilTheNextChangingGeneration) {
     updateMap(map);
     EXPECT_EQ(stable, 0) << "the lone cell dies, so this generation changed something";
     EXPECT_EQ(currentPicture(), (Picture{".....", ".OO..", ".OO..", ".....", "....."}));
+}
+
+// Starts the record of changed rows at the map as it is, as a frame does once it shows it.
+void startRecord() {
+    std::fill(changedRows.rows.begin(), changedRows.rows.end(), uint8_t{0});
+    changedRows.from = changedRows.to = mapVersion;
+}
+
+// The rows in which `a` and `b` differ, one entry a row.
+std::vector<uint8_t> rowsThatDiffer(const Picture& a, const Picture& b) {
+    std::vector<uint8_t> differ;
+    for (size_t row = 0; row < a.size(); ++row)
+        differ.push_back(a[row] != b[row] ? 1 : 0);
+    return differ;
+}
+
+Picture soup(size_t n, unsigned seed, double density) {
+    std::mt19937 random(seed);
+    std::bernoulli_distribution live(density);
+    Picture p(n, std::string(n, '.'));
+    for (auto& row : p)
+        for (auto& c : row)
+            c = live(random) ? 'O' : '.';
+    return p;
+}
+
+// Each step case's first picture, and maps wider than a word of 64 cells, some rows of which
+// change and some not: one generation marks exactly the rows it changed.
+TEST(ChangedRows, AGenerationMarksTheRowsItChanged) {
+    std::vector<std::pair<std::string, Picture>> maps;
+    for (const StepCase& c : stepCases)
+        maps.emplace_back(c.name, c.before);
+    maps.emplace_back("a sparse 200 x 200 soup", soup(200, 3, 0.01));
+    maps.emplace_back("a dense 130 x 130 soup", soup(130, 4, 0.35));
+    Picture blinker(150, std::string(150, '.'));
+    blinker[70][149] = blinker[71][149] = blinker[72][149] = 'O';
+    maps.emplace_back("a blinker across the seam of a 150 x 150 map", blinker);
+    for (const auto& [name, before] : maps) {
+        SCOPED_TRACE(name);
+        loadPicture(before);
+        startRecord();
+        updateMap(map);
+        EXPECT_EQ(changedRows.rows, rowsThatDiffer(before, currentPicture()));
+        EXPECT_EQ(changedRows.to, mapVersion) << "the record accounts for the generation";
+        // A second generation adds its rows to those of the first.
+        const Picture once = currentPicture();
+        const std::vector<uint8_t> first = changedRows.rows;
+        updateMap(map);
+        const std::vector<uint8_t> second = rowsThatDiffer(once, currentPicture());
+        for (size_t row = 0; row < first.size(); ++row)
+            EXPECT_EQ(changedRows.rows[row], first[row] | second[row]) << "row " << row;
+        EXPECT_EQ(changedRows.to, mapVersion);
+    }
+}
+
+TEST(ChangedRows, TogglesMarkTheirRows) {
+    loadPicture(soup(70, 5, 0.3));
+    startRecord();
+    toggleCell(0, 69);
+    toggleCell(41, 3);
+    toggleCell(69, 0);
+    std::vector<uint8_t> toggled(70, 0);
+    toggled[0] = toggled[41] = toggled[69] = 1;
+    EXPECT_EQ(changedRows.rows, toggled);
+    EXPECT_EQ(changedRows.to, mapVersion);
+}
+
+// A map made anew, or cells written straight into it, move the version on without the record:
+// from then on the record no longer accounts for the map, whatever is marked after.
+TEST(ChangedRows, AChangeMadeAnyOtherWayLeavesTheRecordBehind) {
+    loadPicture(soup(70, 6, 0.3));
+    startRecord();
+    const uint64_t recorded = changedRows.to;
+    {
+        std::lock_guard lock(mapMutex);
+        map[10][10] = 1 - map[10][10];
+        ++mapVersion;
+    }
+    toggleCell(20, 20);
+    updateMap(map);
+    EXPECT_EQ(changedRows.to, recorded);
+    EXPECT_NE(changedRows.to, mapVersion);
+    startRecord();
+    MAPSIZE = 70;
+    initMap();
+    EXPECT_NE(changedRows.to, mapVersion) << "a cleared map is not a few changed rows";
+    EXPECT_EQ(changedRows.rows.size(), size_t{70});
 }
 
 } // namespace
