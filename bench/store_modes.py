@@ -11,7 +11,11 @@ in a random interleaving of their repetitions (medians of 5 by default), so that
 machine's load, which moves one core's bandwidth by up to 2x within seconds under the memory
 load, falls on all three within a few seconds of each other.
 
+With --baseline, the step as run by another build (an earlier revision's, say) is measured
+right after each side's three ways, under the same load, for a before and after in one run.
+
 Usage: bench/store_modes.py BUILD_DIR [--repetitions N] [--program bounded-life|torus-life]
+                            [--baseline BASELINE_BUILD_DIR]
 """
 import argparse
 import json
@@ -25,8 +29,10 @@ ARGS.add_argument("build")
 ARGS.add_argument("--repetitions", type=int, default=5)
 ARGS.add_argument("--program", choices=("bounded-life", "torus-life"),
                   help="measure only this program's step")
+ARGS.add_argument("--baseline", help="a build of another revision, measured as run beside")
 ARGS = ARGS.parse_args()
 BUILD = os.path.abspath(ARGS.build)
+BASELINE = os.path.abspath(ARGS.baseline) if ARGS.baseline else None
 CORES = os.cpu_count()
 CORE = CORES - 1
 REPETITIONS = ARGS.repetitions
@@ -43,11 +49,11 @@ STEPS = [
 ]
 
 
-def medians(executable, pattern):
+def medians(executable, pattern, build=BUILD):
     """Runs benchmarks matching `pattern` pinned to CORE; returns {name: median run}."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run(
-            ["taskset", "-c", str(CORE), os.path.join(BUILD, "bench", executable),
+            ["taskset", "-c", str(CORE), os.path.join(build, "bench", executable),
              f"--benchmark_filter={pattern}", f"--benchmark_repetitions={REPETITIONS}",
              "--benchmark_enable_random_interleaving=true",
              "--benchmark_report_aggregates_only=true", f"--benchmark_out={out.name}",
@@ -70,10 +76,11 @@ def bandwidth():
 
 def measure(phase):
     print(f"\n{phase}: load average {load_average()} at the start")
+    before = " before, as run | before against the faster pinned way |" if BASELINE else ""
     print("| program | side | as run, G cells/s | through the caches | streamed | as run "
           "against the faster pinned way | written, GiB/s | one core streams, GiB/s | written "
-          "against streamed bandwidth |")
-    print("|---|---|---|---|---|---|---|---|---|")
+          "against streamed bandwidth |" + before)
+    print("|---|---|---|---|---|---|---|---|---|" + "---|---|" * bool(BASELINE))
     for program, executable, chosen, pinned, arg, sides in STEPS:
         if ARGS.program not in (None, program):
             continue
@@ -87,9 +94,18 @@ def measure(phase):
             mine = runs[f"{chosen}/{arg}:{side}"]
             cache, stream = rate(pinned[0]), rate(pinned[1])
             written = mine.get("ecrits", mine.get("written"))
-            print(f"| {program} | {side} | {rate(chosen):.2f} | {cache:.2f} | {stream:.2f} | "
-                  f"{rate(chosen) / max(cache, stream):.2f} | {written / 2**30:.1f} | "
-                  f"{streams / 2**30:.1f} | {written / streams:.2f} |", flush=True)
+            row = (f"| {program} | {side} | {rate(chosen):.2f} | {cache:.2f} | {stream:.2f} | "
+                   f"{rate(chosen) / max(cache, stream):.2f} | {written / 2**30:.1f} | "
+                   f"{streams / 2**30:.1f} | {written / streams:.2f} |")
+            if BASELINE:
+                name = f"{chosen}/{arg}:{side}"
+                old = medians(executable, f"^{name}$", BASELINE).get(name)
+                if old is None:
+                    row += " — | — |"
+                else:
+                    old_rate = old["items_per_second"] / 1e9
+                    row += f" {old_rate:.2f} | {old_rate / max(cache, stream):.2f} |"
+            print(row, flush=True)
     print(f"load average {load_average()} at the end")
 
 
