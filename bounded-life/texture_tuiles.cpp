@@ -24,6 +24,11 @@ static void detruis(SDL_Texture*& t) {
     t = nullptr;
 }
 
+// The texels of the texture the other renderers get, as the program keeps them to upload from:
+// the ground's texels, three in four at 2 x 2 texels a cell, are painted when the whole texture
+// is and stay, so that a frame writes only the tiles' texels of the rows that changed and the
+// driver copies them from here. A locked texture's texels would have to be written whole, and
+// copied once more, since the lock gives no promise of holding the texture's texels.
 static std::vector<std::uint32_t> texelsGardes;
 
 void libereTextureTuiles() {
@@ -246,12 +251,7 @@ static bool peinsTextureVerrouillee(const Trame& trame, Rangees r, const Motif& 
     return true;
 }
 
-// The texels of the texture the other renderers get, as the program keeps them to upload from:
-// the ground's texels, three in four at 2 x 2 texels a cell, are painted when the whole texture
-// is and stay, so that a frame writes only the tiles' texels of the rows that changed and the
-// driver copies them from here. A locked texture's texels would have to be written whole, and
-// copied once more, since the lock gives no promise of holding the texture's texels.
-
+// The changed rows' tiles written into the kept texels, and those rows uploaded from there.
 static bool envoieTexture(const Trame& trame, Rangees r, const Motif& m, const Texels& t) {
     const int celluleY = m.tuileY + m.fondY;
     const auto largeur = static_cast<std::size_t>(largeurTexture);
