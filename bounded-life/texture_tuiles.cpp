@@ -1,5 +1,5 @@
-// The tiles painted by the processor into one streaming texture, then put on the screen in one
-// call, with only the rows of cells whose colours changed painted again.
+// The tiles painted by the processor into one texture, then put on the screen in one call, with
+// only the rows of cells whose colours changed painted again.
 #include "texture_tuiles.h"
 
 #include "couleurs.h"
@@ -24,10 +24,18 @@ static void detruis(SDL_Texture*& t) {
     t = nullptr;
 }
 
+// The texels of the texture the other renderers get, as the program keeps them to upload from:
+// the ground's texels, three in four at 2 x 2 texels a cell, are painted when the whole texture
+// is and stay, so that a frame writes only the tiles' texels of the rows that changed and the
+// driver copies them from here. A locked texture's texels would have to be written whole, and
+// copied once more, since the lock gives no promise of holding the texture's texels.
+static std::vector<std::uint32_t> texelsGardes;
+
 void libereTextureTuiles() {
     detruis(texture);
     proprietaire = nullptr;
     couleursAffichees.clear();
+    texelsGardes = {};
 }
 
 // A copy between textures and windows of one format is a plain copy of memory; the pixels
@@ -59,13 +67,12 @@ static SDL_Texture* creeTexture(Uint32 format, int acces, int largeur, int haute
     return t;
 }
 
-static bool prepareTexture(Uint32 format, int largeur, int hauteur) {
+static bool prepareTexture(Uint32 format, int acces, int largeur, int hauteur) {
     if (texture != nullptr && proprietaire == renderer && formatDeTexture == format &&
         largeurTexture == largeur && hauteurTexture == hauteur)
         return true;
     libereTextureTuiles();
-    texture =
-        creeTexture(format, SDL_TEXTUREACCESS_STREAMING, largeur, hauteur, SDL_BLENDMODE_NONE);
+    texture = creeTexture(format, acces, largeur, hauteur, SDL_BLENDMODE_NONE);
     if (texture == nullptr)
         return false;
     proprietaire = renderer;
@@ -85,43 +92,74 @@ static constexpr std::uint32_t pixelFond = pixelDe(couleurFond, couleurFond.a);
 static constexpr std::uint32_t pixelMorte = pixelDe(couleurMorte, couleurMorte.a);
 static constexpr std::uint32_t pixelVivante = pixelDe(couleurVivante, couleurVivante.a);
 
-// The geometry of one frame and the colour of each tile, [y * n + x].
+// The geometry of one frame and the colour of each tile, [y * n + x], as a texel of the texture.
 struct Trame {
     int n, largeur, hauteur; // world side, cell width and height
     std::vector<std::uint32_t> couleurs;
 };
+
+// The texture's own packing of a pixel written as ARGB: red and blue change places in ABGR8888.
+static std::uint32_t enTexel(std::uint32_t pixel) {
+    if (formatDeTexture != SDL_PIXELFORMAT_ABGR8888)
+        return pixel;
+    return (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+}
+
+// The three colours a frame is made of, as texels of the texture.
+struct Texels {
+    std::uint32_t fond, morte, vivante;
+};
+
+static Texels texelsDeLaTexture() {
+    return {enTexel(pixelFond), enTexel(pixelMorte), enTexel(pixelVivante)};
+}
 
 // A cell that is neither dead nor live takes the colour of the tile drawn before it: the one
 // above it, or the last of the column to its left, or none for the very first cell, which then
 // shows the ground. When that tile is itself an unknown one, it comes just before in the list,
 // whose order is the drawing order, and already has its colour.
 static void peinsInconnues(std::int32_t** monde, const std::vector<Position>& inconnues,
-                           Trame& trame) {
+                           const Texels& t, Trame& trame) {
     const int n = trame.n;
     for (const auto& p : inconnues) {
-        std::uint32_t pixel = pixelFond;
+        std::uint32_t texel = t.fond;
         if (p.x > 0 || p.y > 0) {
             const int px = p.y > 0 ? p.x : p.x - 1, py = p.y > 0 ? p.y - 1 : n - 1;
             const std::int32_t avant = monde[px][py];
-            pixel = avant == 0   ? pixelMorte
-                    : avant == 1 ? pixelVivante
+            texel = avant == 0   ? t.morte
+                    : avant == 1 ? t.vivante
                                  : trame.couleurs[static_cast<std::size_t>(py * n + px)];
         }
-        trame.couleurs[static_cast<std::size_t>(p.y * n + p.x)] = pixel;
+        trame.couleurs[static_cast<std::size_t>(p.y * n + p.x)] = texel;
+    }
+}
+
+// The world is kept column by column and the colours row by row: the gathering goes through
+// squares of this many cells each way, whose columns and rows both stay in the first-level
+// cache, where going down whole columns wrote each colour to a row of its own.
+static constexpr int coteDuBloc = 32;
+
+static void couleursDuBloc(std::int32_t* const* colonnes, int largeurBloc, int y0, int y1,
+                           const Texels& t, std::uint32_t* rangee0, int n) {
+    // A choice without a branch: on a soup, whose cells a branch mispredicts one in two, the
+    // branch cost 2.7 ms a frame at N = 720.
+    const std::uint32_t difference = t.morte ^ t.vivante;
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* sortie = rangee0 + static_cast<std::ptrdiff_t>(y) * n;
+        for (int x = 0; x < largeurBloc; ++x)
+            sortie[x] = t.morte ^ (difference & -static_cast<std::uint32_t>(colonnes[x][y] == 1));
     }
 }
 
 static void couleursDesTuiles(std::int32_t** monde, const std::vector<Position>& inconnues,
-                              Trame& trame) {
+                              const Texels& t, Trame& trame) {
     const int n = trame.n;
     trame.couleurs.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-    for (int x = 0; x < n; ++x) {
-        const std::int32_t* colonne = monde[x];
-        std::uint32_t* sortie = trame.couleurs.data() + x;
-        for (int y = 0; y < n; ++y, sortie += n)
-            *sortie = colonne[y] == 1 ? pixelVivante : pixelMorte;
-    }
-    peinsInconnues(monde, inconnues, trame);
+    for (int y0 = 0; y0 < n; y0 += coteDuBloc)
+        for (int x0 = 0; x0 < n; x0 += coteDuBloc)
+            couleursDuBloc(monde + x0, std::min(coteDuBloc, n - x0), y0,
+                           std::min(n, y0 + coteDuBloc), t, trame.couleurs.data() + x0, n);
+    peinsInconnues(monde, inconnues, t, trame);
 }
 
 // The rows of cells whose tiles must be painted again: [premiere, derniere), empty when the
@@ -154,33 +192,52 @@ struct Motif {
     int tuileX, fondX, tuileY, fondY;
 };
 
-// The texture's own packing of a pixel written as ARGB: red and blue change places in ABGR8888.
-static std::uint32_t enTexel(std::uint32_t pixel) {
-    if (formatDeTexture != SDL_PIXELFORMAT_ABGR8888)
-        return pixel;
-    return (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
-}
-
-// One row of texels through the tiles of cell row `y`.
-static void peinsLigne(const Trame& trame, int y, const Motif& m, std::uint32_t* ligne) {
+// Writes the tiles' texels of cell row `y` into a row of texels, leaving the ground's texels
+// between them as they are.
+static void peinsTuilesDeLaLigne(const Trame& trame, int y, const Motif& m, std::uint32_t* ligne) {
     const std::uint32_t* couleur = trame.couleurs.data() + static_cast<std::ptrdiff_t>(y) * trame.n;
-    const std::uint32_t fond = enTexel(pixelFond);
-    std::uint32_t* p = ligne;
-    for (int x = 0; x < trame.n; ++x) {
-        p = std::fill_n(p, m.tuileX, enTexel(couleur[x]));
-        p = std::fill_n(p, m.fondX, fond);
+    const int celluleX = m.tuileX + m.fondX;
+    if (m.tuileX == 1) {
+        for (int x = 0; x < trame.n; ++x)
+            ligne[static_cast<std::ptrdiff_t>(x) * celluleX] = couleur[x];
+        return;
     }
+    for (int x = 0; x < trame.n; ++x)
+        std::fill_n(ligne + static_cast<std::ptrdiff_t>(x) * celluleX, m.tuileX, couleur[x]);
 }
 
-static unsigned char* rangee(void* pixels, int pitch, int y) {
-    return static_cast<unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+static std::uint32_t* rangee(void* pixels, int pitch, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
 }
 
-static std::vector<std::uint32_t> ligneTuiles, ligneFond;
+// Paints every texel of cell rows `r` into rows of `largeur` texels that start, for texel row
+// `haut`, at `pixels`: each tile row a copy of the first, painted in place, and the ground's
+// rows; below the grid the ground when the whole texture is painted down to `bas`.
+static void peinsRangees(const Trame& trame, Rangees r, const Motif& m, const Texels& t,
+                         void* pixels, int pitch, int largeur, int haut, int bas) {
+    const int celluleY = m.tuileY + m.fondY;
+    const int grilleX = trame.n * (m.tuileX + m.fondX);
+    const auto octetsLigne = static_cast<std::size_t>(largeur) * sizeof(std::uint32_t);
+    for (int y = r.premiere; y < r.derniere; ++y) {
+        std::uint32_t* tuiles = rangee(pixels, pitch, y * celluleY - haut);
+        for (int x = 0; x < grilleX; x += m.tuileX + m.fondX)
+            std::fill_n(tuiles + x + m.tuileX, m.fondX, t.fond);
+        std::fill(tuiles + grilleX, tuiles + largeur, t.fond);
+        peinsTuilesDeLaLigne(trame, y, m, tuiles);
+        for (int l = 1; l < m.tuileY; ++l)
+            std::memcpy(rangee(pixels, pitch, y * celluleY + l - haut), tuiles, octetsLigne);
+        for (int l = m.tuileY; l < celluleY; ++l)
+            std::fill_n(rangee(pixels, pitch, y * celluleY + l - haut), largeur, t.fond);
+    }
+    for (int y = r.derniere * celluleY; y < bas; ++y)
+        std::fill_n(rangee(pixels, pitch, y - haut), largeur, t.fond);
+}
 
-// Paints the rows of texels of the cell rows `r`, each texel row a copy of its cell row's row of
-// tiles or of the ground, and the ground below the grid when the whole texture is painted.
-static bool peinsTexture(const Trame& trame, Rangees r, const Motif& m) {
+// SDL's software renderer reads its textures where they lie: the rows are painted straight
+// into the locked texture.
+static bool peinsTextureVerrouillee(const Trame& trame, Rangees r, const Motif& m,
+                                    const Texels& t) {
     const int celluleY = m.tuileY + m.fondY;
     const int haut = r.premiere * celluleY;
     const int bas = r.entiere ? hauteurTexture : r.derniere * celluleY;
@@ -189,19 +246,30 @@ static bool peinsTexture(const Trame& trame, Rangees r, const Motif& m) {
     const SDL_Rect zone = {0, haut, largeurTexture, bas - haut};
     if (SDL_LockTexture(texture, &zone, &pixels, &pitch) != 0)
         return false;
-    const auto octetsLigne = static_cast<std::size_t>(largeurTexture) * sizeof(std::uint32_t);
-    ligneTuiles.assign(static_cast<std::size_t>(largeurTexture), enTexel(pixelFond));
-    ligneFond.assign(static_cast<std::size_t>(largeurTexture), enTexel(pixelFond));
-    for (int y = r.premiere; y < r.derniere; ++y) {
-        peinsLigne(trame, y, m, ligneTuiles.data());
-        for (int l = 0; l < celluleY; ++l)
-            std::memcpy(rangee(pixels, pitch, y * celluleY + l - haut),
-                        l < m.tuileY ? ligneTuiles.data() : ligneFond.data(), octetsLigne);
-    }
-    for (int y = r.derniere * celluleY; y < bas; ++y)
-        std::memcpy(rangee(pixels, pitch, y - haut), ligneFond.data(), octetsLigne);
+    peinsRangees(trame, r, m, t, pixels, pitch, largeurTexture, haut, bas);
     SDL_UnlockTexture(texture);
     return true;
+}
+
+// The changed rows' tiles written into the kept texels, and those rows uploaded from there.
+static bool envoieTexture(const Trame& trame, Rangees r, const Motif& m, const Texels& t) {
+    const int celluleY = m.tuileY + m.fondY;
+    const auto largeur = static_cast<std::size_t>(largeurTexture);
+    if (r.entiere)
+        texelsGardes.assign(largeur * static_cast<std::size_t>(hauteurTexture), t.fond);
+    void* pixels = texelsGardes.data();
+    const int pitch = largeurTexture * static_cast<int>(sizeof(std::uint32_t));
+    for (int y = r.premiere; y < r.derniere; ++y) {
+        std::uint32_t* tuiles = rangee(pixels, pitch, y * celluleY);
+        peinsTuilesDeLaLigne(trame, y, m, tuiles);
+        for (int l = 1; l < m.tuileY; ++l)
+            std::memcpy(rangee(pixels, pitch, y * celluleY + l), tuiles,
+                        largeur * sizeof(std::uint32_t));
+    }
+    const int haut = r.premiere * celluleY;
+    const int bas = r.entiere ? hauteurTexture : r.derniere * celluleY;
+    const SDL_Rect zone = {0, haut, largeurTexture, bas - haut};
+    return SDL_UpdateTexture(texture, &zone, rangee(pixels, pitch, haut), pitch) == 0;
 }
 
 // Renderers other than SDL's software one pay for every texel they upload and every pixel they
@@ -254,7 +322,6 @@ bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconn
     trame.n = n;
     trame.largeur = quelleTaillePourLesCases(width, n);
     trame.hauteur = quelleTaillePourLesCases(height, n);
-    couleursDesTuiles(monde, inconnues, trame);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0)
         return false;
@@ -262,15 +329,19 @@ bool dessineParTexture(std::int32_t** monde, const std::vector<Position>& inconn
     const Pas pasX = pasPour(trame.largeur), pasY = pasPour(trame.hauteur);
     const Motif motif = fenetre ? Motif{trame.largeur - 2, 2, trame.hauteur - 2, 2}
                                 : Motif{pasX.texels - 1, 1, pasY.texels - 1, 1};
-    const bool prete = fenetre
-                           ? prepareTexture(formatFenetre(), width, height)
-                           : prepareTexture(formatCellules(info), n * pasX.texels, n * pasY.texels);
+    const bool prete =
+        fenetre ? prepareTexture(formatFenetre(), SDL_TEXTUREACCESS_STREAMING, width, height)
+                : prepareTexture(formatCellules(info), SDL_TEXTUREACCESS_STATIC, n * pasX.texels,
+                                 n * pasY.texels);
     if (!prete)
         return false;
+    const Texels texels = texelsDeLaTexture();
+    couleursDesTuiles(monde, inconnues, texels, trame);
     const Rangees r = rangeesChangees(trame);
     if (r.premiere < r.derniere) {
         // A texture left half painted is painted whole next time.
-        if (!peinsTexture(trame, r, motif)) {
+        if (!(fenetre ? peinsTextureVerrouillee(trame, r, motif, texels)
+                      : envoieTexture(trame, r, motif, texels))) {
             couleursAffichees.clear();
             return false;
         }

@@ -1,10 +1,11 @@
-// The tiles painted by the processor into one streaming texture, then put on the screen in one
-// call: SDL's software renderer gets the whole window, ground and grid lines included; other
-// renderers get a few texels per cell each way, the last of each way the ground's, stretched
-// across the grid in one quad that lands every pixel on its cell's tile or gap (2 x 2 texels a
-// cell at N = 720 on 3840 x 2160). Only the rows of cells whose colours changed since the
-// texture was last painted are painted and uploaded again, so a frame after a generation that
-// changed a few rows costs little more than putting the texture on the screen. A renderer that
+// The tiles painted by the processor into one texture, then put on the screen in one call:
+// SDL's software renderer gets the whole window, ground and grid lines included, painted in
+// place; other renderers get a few texels per cell each way, the last of each way the ground's,
+// uploaded from a copy the program keeps and stretched across the grid in one quad that lands
+// every pixel on its cell's tile or gap (2 x 2 texels a cell at N = 720 on 3840 x 2160). Only
+// the rows of cells whose colours changed since the texture was last painted are painted and
+// uploaded again, so a frame after a generation that changed a few rows costs little more than
+// putting the texture on the screen. A renderer that
 // draws each filled rectangle on its own (Mesa's llvmpipe OpenGL draws two triangles for each)
 // spends a tenth of a second or more on the half million tiles of a 720 world at 3840 x 2160.
 // The texture belongs to `renderer`; it is made on first use and again when the window's size,

@@ -3,6 +3,7 @@
 // checked pixel by pixel: the textures each renderer gets must land every tile and grid line
 // where the window's own geometry puts them.
 #include "affichage.h"
+#include "couleurs.h"
 #include "desktop.h"
 #include "grille_de_test.h"
 #include "image_attendue.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -113,6 +116,60 @@ TEST_P(RenduFenetre, ChaqueImageEstEntiereApresUnEnvoiPartiel) {
             p &= 0xFFFFFF;
         return lu;
     });
+}
+
+// Cells that are neither dead nor live take the colour of the tile drawn before them, in the
+// texture each renderer gets; after a change to only the tiles before them, the rows of those
+// cells are painted and uploaded again too. The tiles drawn one by one are the reference.
+TEST_P(RenduFenetre, LesAutresValeursSuiventLaTuileDAvantApresUnEnvoiPartiel) {
+    demarreVideo(1024, 768);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    window = SDL_CreateWindow("rendu", 0, 0, 4 * 7, 4 * 7, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    SCOPED_TRACE(info.name);
+    width = height = 4 * 7;
+    Grille grille;
+    std::int32_t** monde = mondeDepuisLignes(grille, {"..O.", "O...", "....", "...O"});
+    monde[0][0] = 9;  // first tile: ground
+    monde[0][3] = -4; // after (0, 2), dead
+    monde[1][0] = 2;  // after -4
+    monde[2][1] = 6;  // after (2, 0), live
+    monde[2][2] = 6;  // after 6
+    monde[3][3] = 5;  // after (3, 2), dead
+    const auto lis = [] {
+        std::vector<std::uint32_t> lu(4 * 7 * 4 * 7);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, lu.data(), 4 * 7 * 4),
+            0)
+            << SDL_GetError();
+        for (auto& p : lu)
+            p &= 0xFFFFFF;
+        return lu;
+    };
+    const auto tuilesUneParUne = [&] {
+        effaceEcran();
+        dessineTuilesUneParUne(monde);
+        return lis();
+    };
+    const std::function<void()> changements[] = {
+        [] {},                    // the first frame, drawn from nothing
+        [&] { monde[2][0] = 0; }, // (2, 1) and (2, 2) turn dead, rows 1 and 2
+        [&] { monde[3][2] = 1; }, // (3, 3) turns live, row 3
+        [&] { monde[0][2] = 1; }, // (0, 3) and (1, 0) turn live, rows 3 and 0
+        [&] { monde[3][3] = 0; }, // a known value again
+    };
+    for (std::size_t i = 0; i < std::size(changements); ++i) {
+        SCOPED_TRACE(::testing::Message() << "change " << i);
+        changements[i]();
+        ASSERT_TRUE(dessineParTexture(monde, chercheValeursInconnues(monde))) << SDL_GetError();
+        const auto texture = lis();
+        EXPECT_TRUE(texture == tuilesUneParUne());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chemins, RenduFenetre,
