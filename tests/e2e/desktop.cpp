@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <wayland-client.h>
 
 #include <cerrno>
 #include <chrono>
@@ -608,6 +609,40 @@ Weston::~Weston() {
     }
 }
 
+namespace {
+
+// Whether the compositor at `socketPath` answers a client's first round trip within
+// `timeoutMs`.
+bool answersClients(const std::string& socketPath, int timeoutMs) {
+    wl_display* display = wl_display_connect(socketPath.c_str());
+    if (display == nullptr)
+        return false;
+    bool answered = false;
+    static const wl_callback_listener listener = {
+        [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback* sync = wl_display_sync(display);
+    wl_callback_add_listener(sync, &listener, &answered);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        while (wl_display_prepare_read(display) != 0)
+            wl_display_dispatch_pending(display);
+        wl_display_flush(display);
+        pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+        if (poll(&fd, 1, 50) > 0) {
+            if (wl_display_read_events(display) != 0)
+                break;
+        } else {
+            wl_display_cancel_read(display);
+        }
+        wl_display_dispatch_pending(display);
+    }
+    wl_callback_destroy(sync);
+    wl_display_disconnect(display);
+    return answered;
+}
+
+} // namespace
+
 void DesktopTest::startWeston(Weston& weston, int width, int height) {
     if (!onPath("weston"))
         GTEST_SKIP() << "weston is not installed";
@@ -616,11 +651,11 @@ void DesktopTest::startWeston(Weston& weston, int width, int height) {
     ASSERT_FALSE(weston.runtimeDir.empty());
     weston.socket = "wayland-gol";
     // Its log goes to a file, where it cannot fill a pipe that nobody reads and stop it.
-    weston.process =
-        spawn({"/usr/bin/env", "weston", "--backend=x11-backend.so", "--socket=" + weston.socket,
-               "--width=" + std::to_string(width), "--height=" + std::to_string(height),
-               "--idle-time=0", "--log=" + weston.runtimeDir + "/weston.log"},
-              displayName, "", {"XDG_RUNTIME_DIR=" + weston.runtimeDir});
+    weston.process = spawn({"/usr/bin/env", "weston", "--backend=x11-backend.so", "--use-pixman",
+                            "--socket=" + weston.socket, "--width=" + std::to_string(width),
+                            "--height=" + std::to_string(height), "--idle-time=0",
+                            "--log=" + weston.runtimeDir + "/weston.log"},
+                           displayName, "", {"XDG_RUNTIME_DIR=" + weston.runtimeDir});
     const std::string socketPath = weston.runtimeDir + "/" + weston.socket;
     for (int waited = 0; access(socketPath.c_str(), F_OK) != 0; waited += 20) {
         ASSERT_LT(waited, 30000) << "Weston made no socket; its log: "
@@ -652,6 +687,12 @@ void DesktopTest::startWeston(Weston& weston, int width, int height) {
         }
         searchFrom = 0;
     }
+    // Weston maps its output window before it serves clients, and its first frames come
+    // after: on a starved machine a program started then would wait seconds on Weston, which
+    // its own check for a display that never answers would take for a dead one.
+    ASSERT_TRUE(answersClients(socketPath, 30000))
+        << "Weston answers no client; its log: "
+        << tail(scratch::readFile(weston.runtimeDir + "/weston.log"));
 }
 
 Process& DesktopTest::spawnOnWayland(const Weston& weston, const std::vector<std::string>& argv,
