@@ -57,24 +57,16 @@ static Uint32 formatCellules(const SDL_RendererInfo& info) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
-static SDL_Texture* creeTexture(Uint32 format, int acces, int largeur, int hauteur,
-                                SDL_BlendMode melange) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, format, acces, largeur, hauteur);
-    if (t == nullptr)
-        return nullptr;
-    SDL_SetTextureBlendMode(t, melange);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    return t;
-}
-
 static bool prepareTexture(Uint32 format, int acces, int largeur, int hauteur) {
     if (texture != nullptr && proprietaire == renderer && formatDeTexture == format &&
         largeurTexture == largeur && hauteurTexture == hauteur)
         return true;
     libereTextureTuiles();
-    texture = creeTexture(format, acces, largeur, hauteur, SDL_BLENDMODE_NONE);
+    texture = SDL_CreateTexture(renderer, format, acces, largeur, hauteur);
     if (texture == nullptr)
         return false;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     proprietaire = renderer;
     formatDeTexture = format;
     largeurTexture = largeur;

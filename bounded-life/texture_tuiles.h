@@ -5,9 +5,9 @@
 // every pixel on its cell's tile or gap (2 x 2 texels a cell at N = 720 on 3840 x 2160). Only
 // the rows of cells whose colours changed since the texture was last painted are painted and
 // uploaded again, so a frame after a generation that changed a few rows costs little more than
-// putting the texture on the screen. A renderer that
-// draws each filled rectangle on its own (Mesa's llvmpipe OpenGL draws two triangles for each)
-// spends a tenth of a second or more on the half million tiles of a 720 world at 3840 x 2160.
+// putting the texture on the screen. A renderer that draws each filled rectangle on its own
+// (Mesa's llvmpipe OpenGL draws two triangles for each) spends a tenth of a second or more on
+// the half million tiles of a 720 world at 3840 x 2160.
 // The texture belongs to `renderer`; it is made on first use and again when the window's size,
 // the world's side or the renderer changes.
 #pragma once

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,12 +41,24 @@ class RenduFenetre : public e2e::DesktopTest, public ::testing::WithParamInterfa
         }
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
+    // Opens the hidden window of `largeur` x `hauteur` pixels the frames are drawn in, with the
+    // renderer SDL gives it, whose name goes into `nomDuRendu`.
+    void ouvreFenetre(int largeur, int hauteur) {
+        window = SDL_CreateWindow("rendu", 0, 0, largeur, hauteur, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer, &info);
+        nomDuRendu = info.name;
+    }
     void TearDown() override {
         fermeFenetreDeTest();
         SDL_Quit();
         SDL_ResetHints();
         e2e::DesktopTest::TearDown();
     }
+    std::string nomDuRendu;
 };
 
 TEST_P(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
@@ -59,13 +72,9 @@ TEST_P(RenduFenetre, LesTuilesTombentSurLeursPixelsAvecLeRenduDeLAffichage) {
                        {1000, 300, 3}, {1000, 999, 333}, {3840, 2160, 720}, {3840, 2160, 20}};
     for (const auto& c : cas) {
         SCOPED_TRACE(::testing::Message() << c.fenetreL << " x " << c.fenetreH << ", N " << c.n);
-        window = SDL_CreateWindow("rendu", 0, 0, c.fenetreL, c.fenetreH, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        SDL_RendererInfo info;
-        SDL_GetRendererInfo(renderer, &info);
-        SCOPED_TRACE(info.name);
+        ouvreFenetre(c.fenetreL, c.fenetreH);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE(nomDuRendu);
         width = c.fenetreL;
         height = c.fenetreH;
         const Lignes lignes = soupe(c.n, static_cast<std::uint32_t>(c.n));
@@ -99,13 +108,9 @@ TEST_P(RenduFenetre, ChaqueImageEstEntiereApresUnEnvoiPartiel) {
     demarreVideo(1024, 768);
     if (IsSkipped() || HasFatalFailure())
         return;
-    window = SDL_CreateWindow("rendu", 0, 0, 600, 700, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    SCOPED_TRACE(info.name);
+    ouvreFenetre(600, 700);
+    ASSERT_FALSE(HasFatalFailure());
+    SCOPED_TRACE(nomDuRendu);
     dessineLesEtapes(600, 700, [] {
         std::vector<std::uint32_t> lu(600 * 700);
         EXPECT_EQ(
@@ -125,13 +130,9 @@ TEST_P(RenduFenetre, LesAutresValeursSuiventLaTuileDAvantApresUnEnvoiPartiel) {
     demarreVideo(1024, 768);
     if (IsSkipped() || HasFatalFailure())
         return;
-    window = SDL_CreateWindow("rendu", 0, 0, 4 * 7, 4 * 7, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    SCOPED_TRACE(info.name);
+    ouvreFenetre(4 * 7, 4 * 7);
+    ASSERT_FALSE(HasFatalFailure());
+    SCOPED_TRACE(nomDuRendu);
     width = height = 4 * 7;
     Grille grille;
     std::int32_t** monde = mondeDepuisLignes(grille, {"..O.", "O...", "....", "...O"});
