@@ -11,6 +11,7 @@
 #include "monde.h"
 #include "monde_en_bits.h"
 #include "regles_de_reference.h"
+#include "taille_fenetre.h"
 
 #include <gtest/gtest.h>
 
