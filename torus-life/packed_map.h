@@ -5,7 +5,7 @@
 // sit in the caches.
 //
 // The copy belongs to one map at one size, and is in step with it at one value of the map's
-// version (mapVersion in map.h): the version its last generation or toggle left. Any other
+// version (mapVersion, changed_rows.h): the version its last generation or toggle left. Any other
 // change bumps the version (as the game scene, game_scene.cpp, requires too), and the next
 // generation then packs the copy again from the 32-bit cells. The caller hands the version in,
 // and everything here runs on the event thread under mapMutex.

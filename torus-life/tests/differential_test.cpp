@@ -7,6 +7,7 @@
 // where the generation times its two ways of writing back and switches between them. Each runs
 // on every way the generation can take: the processor's widest instructions and the baseline,
 // with either way of writing back pinned or the one timed faster.
+#include "changed_rows.h"
 #include "map.h"
 #include "packed_map.h"
 #include "reference_rules.h"
