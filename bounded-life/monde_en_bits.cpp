@@ -160,7 +160,9 @@ bool empaquette(std::int32_t** monde, int n) {
 }
 
 // Writes a vector of cells; streamed, the stores go to memory without first reading the line
-// they fill, and `sortie` must start 16 bytes of a cache line.
+// they fill. A streamed store faults on an address that is not a multiple of 16 bytes: only
+// whole words of 64 cells are streamed, and each starts on a cache line (a column does, and a
+// word is four lines), so every vector of 4 or 8 cells within one lies on such an address.
 template <bool enFlux, class Cellules>
 [[gnu::always_inline]] inline void ecritGroupe(std::int32_t* sortie, const Cellules& groupe) {
 #if defined(ECRITURE_EN_FLUX)

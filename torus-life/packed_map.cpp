@@ -177,7 +177,9 @@ bool inStep(const std::vector<int32_t*>& grid, int32_t n, uint64_t version) {
 }
 
 // Writes a vector of cells; streamed, the stores go to memory without first reading the line
-// they fill, and `out` must start 16 bytes of a cache line.
+// they fill. A streamed store faults on an address that is not a multiple of 16 bytes: only
+// whole words of 64 cells are streamed, and each starts on a cache line (a row does, and a word
+// is four lines), so every vector of 4 or 8 cells within one lies on such an address.
 template <bool streamed, class Cells>
 [[gnu::always_inline]] inline void writeGroup(int32_t* out, const Cells& group) {
 #if defined(STREAMED_STORES)
