@@ -59,6 +59,7 @@ ChoixDEcriture choix;
 #endif
 Instructions instructionsImposees = Instructions::lesPlusLarges;
 Ecriture ecritureImposee = Ecriture::laPlusRapide;
+CheminPris cheminPris;
 
 void prepare(int n) {
     copie.n = n;
@@ -245,7 +246,10 @@ template <bool enFlux, class Cellules>
             static_cast<std::uint64_t>(ecritColonne<enFlux, Cellules>(monde[x], sortie, centre, n));
     }
     copie.actuel = vers;
+    // Only the AVX2 copy works in vectors of eight cells.
+    cheminPris = {sizeof(Cellules) == sizeof(Huit), false};
 #if defined(ECRITURE_EN_FLUX)
+    cheminPris.enFlux = enFlux;
     // Streamed stores are not ordered with the ones that follow until fenced.
     if constexpr (enFlux)
         _mm_sfence();
@@ -326,4 +330,8 @@ void oublieCopieEnBits() {
 void imposeCheminEnBits(Instructions instructions, Ecriture ecriture) {
     instructionsImposees = instructions;
     ecritureImposee = ecriture;
+}
+
+CheminPris dernierCheminEnBits() {
+    return cheminPris;
 }

@@ -61,6 +61,7 @@ StoreChoice storeChoice;
 #endif
 Instructions pinnedInstructions = Instructions::widest;
 Stores pinnedStores = Stores::fastest;
+PackedPath pathTaken;
 
 void prepare(int32_t n) {
     packed.size = n;
@@ -258,7 +259,10 @@ template <bool streamed, class Cells>
         written += static_cast<uint64_t>(words);
     }
     packed.current = to;
+    // Only the AVX2 copy works in vectors of eight cells.
+    pathTaken = {sizeof(Cells) == sizeof(Eight), false};
 #if defined(STREAMED_STORES)
+    pathTaken.streamed = streamed;
     // Streamed stores are not ordered with the ones that follow, the unlocking of mapMutex
     // among them, until fenced.
     if constexpr (streamed)
@@ -340,4 +344,8 @@ void togglePacked(const std::vector<int32_t*>& grid, int32_t row, int32_t col, u
 void pinPackedPath(Instructions instructions, Stores stores) {
     pinnedInstructions = instructions;
     pinnedStores = stores;
+}
+
+PackedPath lastPackedPath() {
+    return pathTaken;
 }

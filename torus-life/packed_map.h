@@ -40,3 +40,12 @@ template <class Bits> constexpr Bits nextLive(Bits one, Bits two, Bits fourOrMor
 enum class Instructions { widest, baseline };
 enum class Stores { fastest, throughCache, streamed };
 void pinPackedPath(Instructions instructions, Stores stores);
+
+// The way the last generation through the copy ran: with AVX2's instructions or the baseline's,
+// its stores streamed or through the caches. The tests ask it, to know that the way they pinned
+// is the way that ran, since every way gives the same cells; the program never does.
+struct PackedPath {
+    bool avx2 = false;
+    bool streamed = false;
+};
+PackedPath lastPackedPath();
