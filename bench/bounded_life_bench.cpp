@@ -6,6 +6,7 @@
 #include "monde.h"
 #include "monde_en_bits.h"
 #include "soup.h"
+#include "taille_fenetre.h"
 #include "texture_tuiles.h"
 
 #include <SDL.h>

@@ -1,6 +1,7 @@
 // torus-life: the first generations of updateMap on soups, on each way the bit copy can take, and
 // whole game frames of drawGame drawn by SDL's software renderer into a surface the size of the
 // screen.
+#include "changed_rows.h"
 #include "game_scene.h"
 #include "map.h"
 #include "packed_map.h"

@@ -4,6 +4,7 @@
 #include "couleurs.h"
 #include "messages.h"
 #include "monde.h"
+#include "taille_fenetre.h"
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
 

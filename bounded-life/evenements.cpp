@@ -4,6 +4,7 @@
 #include "affichage.h"
 #include "messages.h"
 #include "monde.h"
+#include "taille_fenetre.h"
 
 #include <cstdio>
 

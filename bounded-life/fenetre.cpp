@@ -2,8 +2,8 @@
 #include "fenetre.h"
 
 #include "messages.h"
-#include "monde.h"
 #include "pilote_video.h"
+#include "taille_fenetre.h"
 #include "veille_des_signaux.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "monde.h"
 
 #include "monde_en_bits.h"
+#include "taille_fenetre.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,8 +16,6 @@
 #include <vector>
 
 std::int32_t taille_monde_delimitee = tailleInitiale;
-std::int32_t width = 600;
-std::int32_t height = 700;
 
 // Only the event loop's thread changes the cells, so a plain counter will do.
 static std::uint64_t changements = 0;

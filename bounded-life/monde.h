@@ -1,6 +1,7 @@
 // The bounded world: a square grid of 32-bit cells whose edge is a wall, and the rules of
 // Conway's Game of Life (birth on 3, survival on 2 or 3) that advance it by one generation.
-// Nothing here knows about the window: the display only draws this grid and maps clicks onto it.
+// Nothing here knows about the window but its size in pixels (taille_fenetre.h), through which a
+// click lands on a cell; the display only draws this grid.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,6 @@ inline constexpr std::int32_t tailleInitiale = 20;
 // Side N of the world in use; every loop over the world covers N x N cells from the top-left
 // corner of the grid, which may have been allocated larger.
 extern std::int32_t taille_monde_delimitee;
-
-// Size of the window in pixels. The event loop updates them when the window is resized; the
-// cell size is derived from them at every use, so clicks and tiles follow the window.
-extern std::int32_t width;
-extern std::int32_t height;
 
 // Indexed by neighbour sum 0-8: does a live cell survive, is a dead cell born.
 inline constexpr std::int32_t survie[9] = {0, 0, 1, 1, 0, 0, 0, 0, 0};

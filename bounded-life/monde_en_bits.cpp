@@ -59,6 +59,7 @@ ChoixDEcriture choix;
 #endif
 Instructions instructionsImposees = Instructions::lesPlusLarges;
 Ecriture ecritureImposee = Ecriture::laPlusRapide;
+CheminPris cheminPris;
 
 void prepare(int n) {
     copie.n = n;
@@ -160,7 +161,9 @@ bool empaquette(std::int32_t** monde, int n) {
 }
 
 // Writes a vector of cells; streamed, the stores go to memory without first reading the line
-// they fill, and `sortie` must start 16 bytes of a cache line.
+// they fill. A streamed store faults on an address that is not a multiple of 16 bytes: only
+// whole words of 64 cells are streamed, and each starts on a cache line (a column does, and a
+// word is four lines), so every vector of 4 or 8 cells within one lies on such an address.
 template <bool enFlux, class Cellules>
 [[gnu::always_inline]] inline void ecritGroupe(std::int32_t* sortie, const Cellules& groupe) {
 #if defined(ECRITURE_EN_FLUX)
@@ -243,7 +246,10 @@ template <bool enFlux, class Cellules>
             static_cast<std::uint64_t>(ecritColonne<enFlux, Cellules>(monde[x], sortie, centre, n));
     }
     copie.actuel = vers;
+    // Only the AVX2 copy works in vectors of eight cells.
+    cheminPris = {sizeof(Cellules) == sizeof(Huit), false};
 #if defined(ECRITURE_EN_FLUX)
+    cheminPris.enFlux = enFlux;
     // Streamed stores are not ordered with the ones that follow until fenced.
     if constexpr (enFlux)
         _mm_sfence();
@@ -324,4 +330,8 @@ void oublieCopieEnBits() {
 void imposeCheminEnBits(Instructions instructions, Ecriture ecriture) {
     instructionsImposees = instructions;
     ecritureImposee = ecriture;
+}
+
+CheminPris dernierCheminEnBits() {
+    return cheminPris;
 }

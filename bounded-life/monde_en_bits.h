@@ -41,3 +41,12 @@ constexpr Bits vivanteEnsuite(Bits un, Bits deux, Bits quatreOuPlus, Bits vivant
 enum class Instructions { lesPlusLarges, deBase };
 enum class Ecriture { laPlusRapide, parLeCache, enFlux };
 void imposeCheminEnBits(Instructions instructions, Ecriture ecriture);
+
+// The way the last generation through the copy ran: with AVX2's instructions or the baseline's,
+// its stores streamed or through the caches. The tests ask it, to know that the way they pinned
+// is the way that ran, since every way gives the same cells; the program never does.
+struct CheminPris {
+    bool avx2 = false;
+    bool enFlux = false;
+};
+CheminPris dernierCheminEnBits();

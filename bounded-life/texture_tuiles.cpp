@@ -5,6 +5,7 @@
 #include "couleurs.h"
 #include "fenetre.h"
 #include "monde.h"
+#include "taille_fenetre.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,7 @@
 // which every change to them moves on, so no frame needs to look at the cells to know.
 #include "frame_change.h"
 
+#include "changed_rows.h"
 #include "map.h"
 #include "run_state.h"
 #include "screen.h"

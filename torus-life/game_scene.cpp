@@ -4,12 +4,13 @@
 // The cells are repainted only when the map (mapVersion) or its place on the screen has
 // changed, over the background under the grid, which is kept apart, a strip of rows at a time;
 // after a change to the map only the rows whose cells changed, which the toggles and the
-// generation mark as they write them (changedRows in map.h), so no frame reads the map's other
+// generation mark as they write them (changed_rows.h), so no frame reads the map's other
 // rows (a generation of a soup changes nearly every row, a toggle or a blinker's step two or
 // three). A change made any other way leaves the record behind, and every row is painted.
 #include "game_scene.h"
 
 #include "assets.h"
+#include "changed_rows.h"
 #include "frame_pieces.h"
 #include "map.h"
 #include "screen.h"
@@ -148,18 +149,6 @@ static bool paintSceneCells(int32_t n, const MapGeometry& g, bool everyRow) {
     return run == n || paintCellRows(run, n, g);
 }
 
-// Whether changedRows tells every row that changed since the scene last showed the map.
-static bool changesRecorded(int32_t n) {
-    return changedRows.from == scene.version && changedRows.to == mapVersion &&
-           changedRows.rows.size() == static_cast<size_t>(n);
-}
-
-// Starts the record of changed rows again from the map the scene now shows.
-static void takeChangedRows() {
-    std::fill(changedRows.rows.begin(), changedRows.rows.end(), uint8_t{0});
-    changedRows.from = changedRows.to = mapVersion;
-}
-
 // The window's format where it is the one other than ARGB8888 that the scene's pixels fit, so
 // that SDL's software renderer copies the scene to the window as plain memory rather than
 // converting every pixel. The pixels are written and read as ARGB8888 either way: the alpha
@@ -203,7 +192,7 @@ bool drawScene() {
             scene.geometry = {};
             if (moved && !paintSceneBackground(g))
                 return false;
-            if (!paintSceneCells(n, g, moved || !changesRecorded(n)))
+            if (!paintSceneCells(n, g, moved || !changesRecordedSince(scene.version, n)))
                 return false;
             scene.geometry = g;
             scene.version = mapVersion;

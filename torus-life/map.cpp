@@ -3,6 +3,7 @@
 // SDL so the rules and the file format can be built and tested on their own.
 #include "map.h"
 
+#include "changed_rows.h"
 #include "packed_map.h"
 #include "safe_save.h"
 
@@ -11,8 +12,6 @@
 std::atomic<int32_t> MAPSIZE{20};
 std::vector<int32_t*> map;
 std::mutex mapMutex;
-uint64_t mapVersion = 0;
-ChangedRows changedRows;
 
 static std::vector<int32_t> cells;
 
@@ -29,15 +28,7 @@ void allocateMap() {
     map.resize(n);
     for (size_t row = 0; row < n; ++row)
         map[row] = first + row * stride;
-    // Not marked: a frame cannot tell a new map from the one it showed by a few rows.
-    changedRows.rows.assign(n, 0);
-    ++mapVersion;
-}
-
-void bumpMarkedVersion() {
-    if (changedRows.to == mapVersion)
-        ++changedRows.to;
-    ++mapVersion;
+    startChangedRows(static_cast<int32_t>(n));
 }
 
 // A freshly made block is value-initialised, so making the map is what clears it.
@@ -50,7 +41,7 @@ void toggleCell(int32_t row, int32_t col) {
     int32_t& cell = map[static_cast<size_t>(row)][col];
     cell = cell == 0 ? 1 : 0;
     togglePacked(map, row, col, mapVersion);
-    changedRows.rows[static_cast<size_t>(row)] = 1;
+    markRow(row);
     bumpMarkedVersion();
 }
 

@@ -20,28 +20,9 @@ extern std::vector<int32_t*> map;
 
 // Held by the event thread while it writes cells and by the render thread while it reads them.
 extern std::mutex mapMutex;
-// Goes up with every change to the map (making it, a toggle, a generation), under mapMutex, so
-// a frame can tell whether what it drew of the map last time is still current, and the
-// generation whether its bit copy (packed_map.h) still is. Whoever writes map[row][col] other
-// than through toggleCell and updateMap bumps it too; a map just made by initMap needs nothing.
-// A frame learns which rows changed from changedRows below.
-extern uint64_t mapVersion;
-
-// Which rows of the map changed from version `from` to version `to`: rows[i] is non-zero where
-// some cell of row i did. toggleCell and the generation mark the rows they write and move `to`
-// on with the version; whoever takes the record (the game scene) starts it again at the
-// current version. Any other change to the map leaves `to` behind mapVersion, and the record
-// then says nothing of it: only while `to` is mapVersion does it account for every change.
-// Read and written under mapMutex; rows has one entry per map row from allocateMap on.
-struct ChangedRows {
-    uint64_t from = 0;
-    uint64_t to = 0;
-    std::vector<uint8_t> rows;
-};
-extern ChangedRows changedRows;
-// Bumps mapVersion for a change whose rows are marked in changedRows, which then goes on
-// accounting for the map if it did before.
-void bumpMarkedVersion();
+// Every change to the cells moves the map's version on, as changed_rows.h says; whoever writes
+// map[row][col] other than through toggleCell and updateMap bumps it too, and a map just made
+// by initMap needs nothing.
 
 void allocateMap();
 void initMap();

@@ -61,6 +61,7 @@ StoreChoice storeChoice;
 #endif
 Instructions pinnedInstructions = Instructions::widest;
 Stores pinnedStores = Stores::fastest;
+PackedPath pathTaken;
 
 void prepare(int32_t n) {
     packed.size = n;
@@ -177,7 +178,9 @@ bool inStep(const std::vector<int32_t*>& grid, int32_t n, uint64_t version) {
 }
 
 // Writes a vector of cells; streamed, the stores go to memory without first reading the line
-// they fill, and `out` must start 16 bytes of a cache line.
+// they fill. A streamed store faults on an address that is not a multiple of 16 bytes: only
+// whole words of 64 cells are streamed, and each starts on a cache line (a row does, and a word
+// is four lines), so every vector of 4 or 8 cells within one lies on such an address.
 template <bool streamed, class Cells>
 [[gnu::always_inline]] inline void writeGroup(int32_t* out, const Cells& group) {
 #if defined(STREAMED_STORES)
@@ -256,7 +259,10 @@ template <bool streamed, class Cells>
         written += static_cast<uint64_t>(words);
     }
     packed.current = to;
+    // Only the AVX2 copy works in vectors of eight cells.
+    pathTaken = {sizeof(Cells) == sizeof(Eight), false};
 #if defined(STREAMED_STORES)
+    pathTaken.streamed = streamed;
     // Streamed stores are not ordered with the ones that follow, the unlocking of mapMutex
     // among them, until fenced.
     if constexpr (streamed)
@@ -338,4 +344,8 @@ void togglePacked(const std::vector<int32_t*>& grid, int32_t row, int32_t col, u
 void pinPackedPath(Instructions instructions, Stores stores) {
     pinnedInstructions = instructions;
     pinnedStores = stores;
+}
+
+PackedPath lastPackedPath() {
+    return pathTaken;
 }

@@ -5,7 +5,7 @@
 // sit in the caches.
 //
 // The copy belongs to one map at one size, and is in step with it at one value of the map's
-// version (mapVersion in map.h): the version its last generation or toggle left. Any other
+// version (mapVersion, changed_rows.h): the version its last generation or toggle left. Any other
 // change bumps the version (as the game scene, game_scene.cpp, requires too), and the next
 // generation then packs the copy again from the 32-bit cells. The caller hands the version in,
 // and everything here runs on the event thread under mapMutex.
@@ -40,3 +40,12 @@ template <class Bits> constexpr Bits nextLive(Bits one, Bits two, Bits fourOrMor
 enum class Instructions { widest, baseline };
 enum class Stores { fastest, throughCache, streamed };
 void pinPackedPath(Instructions instructions, Stores stores);
+
+// The way the last generation through the copy ran: with AVX2's instructions or the baseline's,
+// its stores streamed or through the caches. The tests ask it, to know that the way they pinned
+// is the way that ran, since every way gives the same cells; the program never does.
+struct PackedPath {
+    bool avx2 = false;
+    bool streamed = false;
+};
+PackedPath lastPackedPath();

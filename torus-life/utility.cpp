@@ -1,9 +1,10 @@
 // The toroidal generation step: the plain neighbour count, and the generation, which runs on the
 // map's bit copy (packed_map.cpp) and writes back into the map, under its lock, each run of 64
 // cells of a row in which a cell changed, so a frame never shows a mix of two generations; the
-// rows it writes are marked in changedRows, so a frame repaints only those.
+// rows it writes are marked as changed_rows.h says, so a frame repaints only those.
 #include "utility.h"
 
+#include "changed_rows.h"
 #include "map.h"
 #include "packed_map.h"
 
@@ -50,11 +51,11 @@ int survivingNeighbors(int32_t a, int32_t b) {
 void updateMap(std::vector<int32_t*>& grid) {
     const int32_t n = MAPSIZE;
     std::lock_guard lock(mapMutex);
-    // The generation marks the rows it writes back, when it writes the map that changedRows
-    // follows.
-    const bool marked = &grid == &map && changedRows.rows.size() == static_cast<size_t>(n);
-    stable = stepPacked(grid, n, mapVersion, marked ? changedRows.rows.data() : nullptr) ? 0 : 1;
-    if (marked)
+    // The generation marks the rows it writes back, when it writes the map whose rows are
+    // recorded.
+    uint8_t* const marks = &grid == &map ? rowMarks(n) : nullptr;
+    stable = stepPacked(grid, n, mapVersion, marks) ? 0 : 1;
+    if (marks != nullptr)
         bumpMarkedVersion();
     else
         ++mapVersion;

@@ -10,6 +10,7 @@
 #include "image_attendue.h"
 #include "monde.h"
 #include "surface_de_test.h"
+#include "taille_fenetre.h"
 
 #include <gtest/gtest.h>
 

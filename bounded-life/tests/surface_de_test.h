@@ -5,6 +5,7 @@
 
 #include "affichage.h"
 #include "monde.h"
+#include "taille_fenetre.h"
 #include "texture_tuiles.h"
 
 #include <cstdint>

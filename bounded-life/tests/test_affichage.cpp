@@ -8,6 +8,7 @@
 #include "images_successives.h"
 #include "messages.h"
 #include "surface_de_test.h"
+#include "taille_fenetre.h"
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
 

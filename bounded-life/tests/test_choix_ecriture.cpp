@@ -215,6 +215,30 @@ TEST(ChoixDEcriture, UneAutreTailleDeGrilleEstMesureeDeNouveau) {
     EXPECT_EQ(faites, repete('C', 12) + repete('S', 8));
 }
 
+// A generation that writes nothing back is not timed, and a way is judged by the median of the
+// generations that were, however few: here four of the six judged through the caches write
+// nothing, and the two timed, 10 ms each, decide against streaming's six.
+TEST(ChoixDEcriture, SeulesLesGenerationsTimeesJugentUneVoie) {
+    const struct {
+        const char* nom;
+        std::int64_t enFlux; // milliseconds a generation; the caches take 10
+        std::string attendu;
+    } cas[] = {{"streaming at 5 ms wins", 5, repete('C', 12) + repete('S', 12)},
+               {"streaming at 12 ms loses", 12, repete('C', 12) + repete('S', 8) + repete('C', 4)}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ChoixDEcriture choix;
+        std::string faites;
+        for (int g = 0; g < 24; ++g) {
+            const bool enFlux = ecritEnFlux(choix, 64 * megaoctet, 128 * megaoctet);
+            const std::uint64_t mots = g >= 6 && g < 10 ? 0 : 1000;
+            noteGeneration(choix, enFlux, (enFlux ? c.enFlux : 10) * 1'000'000, mots);
+            faites += enFlux ? 'S' : 'C';
+        }
+        EXPECT_EQ(faites, c.attendu);
+    }
+}
+
 TEST(ChoixDEcriture, LitLaTailleDesCaches) {
     const struct {
         const char* texte;
@@ -261,6 +285,14 @@ TEST_F(DossierDesCaches, LeDernierCacheEstCeluiDuPlusHautNiveau) {
     ecrisCache(2, "2", "1024K");
     ecrisCache(3, "3", "32768K");
     EXPECT_EQ(octetsDuDernierCacheDans(dossier.string()), 32 * megaoctet);
+}
+
+// Where the highest level has two caches, as a processor with only a first level has its data
+// and its instructions' caches, the first listed counts: Linux lists a level's data cache first.
+TEST_F(DossierDesCaches, DeDeuxCachesDuPlusHautNiveauLePremierCompte) {
+    ecrisCache(0, "1", "48K");
+    ecrisCache(1, "1", "32K");
+    EXPECT_EQ(octetsDuDernierCacheDans(dossier.string()), 48 * std::size_t{1024});
 }
 
 TEST_F(DossierDesCaches, UnCacheIlliblePassePourAbsent) {

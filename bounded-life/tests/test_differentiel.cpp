@@ -11,6 +11,7 @@
 #include "monde.h"
 #include "monde_en_bits.h"
 #include "regles_de_reference.h"
+#include "taille_fenetre.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,50 @@ struct Tirage {
     const char* nom;
     double autres; // share of cells holding a value other than 0 and 1
 };
+
+// A world of side n, at most 64, whose columns start 16 bytes past a cache line: aligned as
+// vectors are, but not as the streamed stores' whole lines would need.
+std::int32_t** mondeDesaligne(std::vector<std::int32_t>& cellules,
+                              std::vector<std::int32_t*>& colonnes, int n) {
+    cellules.assign(static_cast<std::size_t>(n) * 64 + 32, 0);
+    const auto adresse = reinterpret_cast<std::uintptr_t>(cellules.data());
+    std::int32_t* premiere = cellules.data() + (64 - adresse % 64) % 64 / 4 + 4;
+    colonnes.clear();
+    for (int x = 0; x < n; ++x)
+        colonnes.push_back(premiere + 64 * x);
+    return colonnes.data();
+}
+
+// Every way pinned is the way that runs, which the cells alone cannot tell, as every way gives
+// the same: the widest instructions are AVX2's where the processor has them, and the stores
+// stream only where pinned to, on x86-64, in a world whose columns start on cache lines.
+TEST_F(ReglesEvolutionsDifferentiel, ChaqueCheminImposeEstCeluiQuiTourne) {
+#if defined(__x86_64__)
+    const bool avx2 = __builtin_cpu_supports("avx2"), flux = true;
+#else
+    const bool avx2 = false, flux = false;
+#endif
+    constexpr int n = 50;
+    for (const bool alignee : {true, false})
+        for (const Chemin& chemin : chemins) {
+            SCOPED_TRACE(::testing::Message()
+                         << chemin.nom << (alignee ? "" : ", columns off their cache lines"));
+            imposeCheminEnBits(chemin.instructions, chemin.ecriture);
+            taille_monde_delimitee = n;
+            Grille grille;
+            std::vector<std::int32_t> cellules;
+            std::vector<std::int32_t*> colonnes;
+            std::int32_t** monde =
+                alignee ? alloueMonde(grille, n) : mondeDesaligne(cellules, colonnes, n);
+            monde[1][0] = monde[2][1] = monde[0][2] = monde[1][2] = monde[2][2] = 1;
+            signaleCellulesModifiees();
+            reglesEvolutions(monde);
+            EXPECT_EQ(monde[0][1] + monde[2][1] + monde[1][2] + monde[2][2] + monde[1][3], 5);
+            const CheminPris pris = dernierCheminEnBits();
+            EXPECT_EQ(pris.avx2, avx2 && chemin.instructions == Instructions::lesPlusLarges);
+            EXPECT_EQ(pris.enFlux, flux && alignee && chemin.ecriture == Ecriture::enFlux);
+        }
+}
 
 TEST_F(ReglesEvolutionsDifferentiel, SuitLesReglesSimplesSurDesMondesAleatoires) {
     const Tirage tirages[] = {

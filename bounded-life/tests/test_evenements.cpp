@@ -7,6 +7,7 @@
 #include "image_attendue.h"
 #include "scratch_files.h"
 #include "surface_de_test.h"
+#include "taille_fenetre.h"
 #include "texture_tuiles.h"
 #include "valeurs_inconnues.h"
 

@@ -11,6 +11,7 @@
 #include "live_heap.h"
 #include "regles_de_reference.h"
 #include "surface_de_test.h"
+#include "taille_fenetre.h"
 #include "trace_de_test.h"
 
 #include <gtest/gtest.h>

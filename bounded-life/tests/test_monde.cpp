@@ -1,6 +1,7 @@
 // The rules of the bounded world: neighbour sums at the wall, generations of known patterns,
 // cells holding values other than 0 and 1, and the mapping of a click onto a cell.
 #include "grille_de_test.h"
+#include "taille_fenetre.h"
 
 #include <gtest/gtest.h>
 

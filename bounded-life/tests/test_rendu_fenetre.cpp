@@ -9,6 +9,7 @@
 #include "image_attendue.h"
 #include "images_successives.h"
 #include "surface_de_test.h"
+#include "taille_fenetre.h"
 #include "texture_tuiles.h"
 
 #include <gtest/gtest.h>

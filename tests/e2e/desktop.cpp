@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -469,88 +470,6 @@ bool DesktopTest::xdotool(const std::vector<std::string>& args) {
 
 namespace {
 
-// True while process `pid` runs: neither gone nor a zombie waiting to be collected.
-bool runs(long pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (pid <= 0 || !std::getline(stat, line))
-        return false;
-    const auto state = line.rfind(") ");
-    return state != std::string::npos && line.compare(state + 2, 1, "Z") != 0;
-}
-
-bool exists(::Display* d, Window w) {
-    XWindowAttributes attrs;
-    searchFrom = NextRequest(d);
-    const bool there = XGetWindowAttributes(d, w, &attrs) != 0;
-    searchFrom = 0;
-    return there;
-}
-
-// Sends WM_DELETE_WINDOW to `w`, waiting for the server to have handled it, so that an error
-// fails the test from here; a window that has gone in the meantime is no error.
-void sendCloseRequest(::Display* d, Window w) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    searchFrom = NextRequest(d);
-    XSendEvent(d, w, False, NoEventMask, &ev);
-    XSync(d, False);
-    searchFrom = 0;
-}
-
-// The window shown in place of `w` once `w` has gone while its program runs on; 0 when `w`
-// stays (it has the request), when its program has ended, or when no successor comes soon
-// (one that SDL makes is there within milliseconds).
-Window successor(::Display* d, Window w, const Shown& shown) {
-    constexpr int stayedMs = 5000;
-    constexpr int successorMs = 2000;
-    for (int waited = 0, gone = 0; gone < successorMs; waited += 20) {
-        if (exists(d, w)) {
-            if (waited >= stayedMs)
-                return 0;
-        } else {
-            if (!runs(shown.pid))
-                return 0;
-            searchFrom = NextRequest(d);
-            const Window next = findWindow(d, DefaultRootWindow(d), shown.title);
-            searchFrom = 0;
-            if (next != 0 && next != w)
-                return next;
-            gone += 20;
-        }
-        sleepMs(20);
-    }
-    return 0;
-}
-
-} // namespace
-
-// Window 0 is refused here: to the server it means the window under the pointer, which would
-// be asked to close in its place. SDL makes its window anew when its renderer needs another
-// kind of window (a GL one), so the window a test found may go, the request sent to it or not,
-// while its successor opens: the request then goes on to the successor, as a user would click
-// the close button of the window on screen.
-void DesktopTest::closeWindow(unsigned long window) {
-    if (window == 0) {
-        ADD_FAILURE() << "no window to close (window 0)";
-        return;
-    }
-    auto* d = static_cast<::Display*>(xdisplay);
-    const auto found = shownWindows.find(window);
-    const Shown shown = found != shownWindows.end() ? found->second : Shown{};
-    for (int sent = 0; sent < 3 && window != 0; ++sent) {
-        sendCloseRequest(d, window);
-        window = shown.title.empty() ? 0 : successor(d, window, shown);
-    }
-}
-
-namespace {
-
 void collectWindows(::Display* d, Window w, const std::string& title,
                     std::vector<unsigned long>& found) {
     XTextProperty prop;
@@ -571,7 +490,113 @@ void collectWindows(::Display* d, Window w, const std::string& title,
         XFree(kids);
 }
 
+// True while process `pid` runs: neither gone nor a zombie waiting to be collected.
+bool runs(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (pid <= 0 || !std::getline(stat, line))
+        return false;
+    const auto state = line.rfind(") ");
+    return state != std::string::npos && line.compare(state + 2, 1, "Z") != 0;
+}
+
+// Whether `w` is mapped and its program listens on it: it selects events there, as SDL does
+// before it maps a window, so that a request sent now is read.
+bool readyForRequests(::Display* d, Window w) {
+    XWindowAttributes attrs;
+    searchFrom = NextRequest(d);
+    const bool there = XGetWindowAttributes(d, w, &attrs) != 0;
+    searchFrom = 0;
+    return there && attrs.map_state == IsViewable && attrs.all_event_masks != 0;
+}
+
+// Sends WM_DELETE_WINDOW to `w`, waiting for the server to have handled it, so that an error
+// fails the test from here; a window that has gone in the meantime is no error.
+void sendCloseRequest(::Display* d, Window w) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    searchFrom = NextRequest(d);
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XSync(d, False);
+    searchFrom = 0;
+}
+
+// The window that shows `shown`'s program now: `w` while it is there and listening, else
+// another window of the same title and program that is (one SDL made in its place); 0 while
+// there is none.
+Window currentWindow(::Display* d, Window w, Shown& shown) {
+    if (readyForRequests(d, w))
+        return w;
+    if (shown.title.empty())
+        return 0;
+    std::vector<unsigned long> titled;
+    searchFrom = NextRequest(d);
+    collectWindows(d, DefaultRootWindow(d), shown.title, titled);
+    searchFrom = 0;
+    for (const unsigned long next : titled) {
+        const long pid = programOf(d, next);
+        if ((shown.pid == 0 || pid == shown.pid) && readyForRequests(d, next)) {
+            shown.pid = pid;
+            return next;
+        }
+    }
+    return 0;
+}
+
+// Whether the program of `shown` is known to have ended.
+bool ended(const Shown& shown) {
+    return shown.pid != 0 && !runs(shown.pid);
+}
+
 } // namespace
+
+// Window 0 is refused here: to the server it means the window under the pointer, which would
+// be asked to close in its place. A request can be lost: SDL makes its window anew when its
+// renderer needs another kind of window (a GL one), dropping what came for the first, and the
+// window a test found may be going, or its successor not yet mapped. So the request goes to the
+// program's window of the moment, and again, less and less often, until the program ends (as a
+// user would click the close button again), or the deadline passes. A request that follows one
+// the program has taken is harmless: it comes after the quit event that ends its loop.
+void DesktopTest::closeWindow(unsigned long window) {
+    if (window == 0) {
+        ADD_FAILURE() << "no window to close (window 0)";
+        return;
+    }
+    auto* d = static_cast<::Display*>(xdisplay);
+    const auto found = shownWindows.find(window);
+    Shown shown = found != shownWindows.end() ? found->second : Shown{};
+    if (shown.pid == 0)
+        shown.pid = programOf(d, window);
+    // Without its program's id, a window gone for this long with no successor has answered:
+    // SDL's successor is there within milliseconds.
+    constexpr int successorMs = 2000;
+    constexpr int deadlineMs = 20000;
+    int answerMs = 200;
+    for (int waited = 0, absent = 0; waited < deadlineMs && !ended(shown);) {
+        const Window now = currentWindow(d, window, shown);
+        if (now == 0) {
+            if (shown.pid == 0 && absent >= successorMs)
+                return;
+            sleepMs(20);
+            waited += 20;
+            absent += 20;
+            continue;
+        }
+        absent = 0;
+        window = now;
+        sendCloseRequest(d, window);
+        for (int w = 0; w < answerMs && !ended(shown) && readyForRequests(d, window); w += 20) {
+            sleepMs(20);
+            waited += 20;
+        }
+        answerMs = std::min(2 * answerMs, 3200);
+    }
+}
 
 std::vector<unsigned long> DesktopTest::windowsTitled(const std::string& title) {
     auto* d = static_cast<::Display*>(xdisplay);

@@ -118,7 +118,9 @@ class DesktopTest : public ::testing::Test {
     // Starts a program on `weston`'s Wayland display, with DISPLAY unset; tracked.
     Process& spawnOnWayland(const Weston& weston, const std::vector<std::string>& argv,
                             const std::string& cwd = "", const std::vector<std::string>& env = {});
-    // Sends WM_DELETE_WINDOW, as a window manager's close button does.
+    // Sends WM_DELETE_WINDOW, as a window manager's close button does, to the window's program
+    // until it ends: again, less and less often, to whichever of its windows has the title then
+    // (SDL may make its window anew), for at most 20 s.
     void closeWindow(unsigned long window);
     Image screenshot();
     // Polls screenshots until `pred` holds or the timeout passes; returns the last one.

@@ -7,6 +7,7 @@
 // where the generation times its two ways of writing back and switches between them. Each runs
 // on every way the generation can take: the processor's widest instructions and the baseline,
 // with either way of writing back pinned or the one timed faster.
+#include "changed_rows.h"
 #include "map.h"
 #include "packed_map.h"
 #include "reference_rules.h"
@@ -50,6 +51,47 @@ Cells currentCells() {
         for (size_t col = 0; col < n; ++col)
             cells[row][col] = map[row][col];
     return cells;
+}
+
+// Rows of a map of side n, at most 64, that start 16 bytes past a cache line: aligned as
+// vectors are, but not as the streamed stores' whole lines would need.
+std::vector<int32_t*> misalignedRows(std::vector<int32_t>& cells, int32_t n) {
+    cells.assign(static_cast<size_t>(n) * 64 + 32, 0);
+    const auto address = reinterpret_cast<uintptr_t>(cells.data());
+    int32_t* first = cells.data() + (64 - address % 64) % 64 / 4 + 4;
+    std::vector<int32_t*> rows;
+    for (int32_t row = 0; row < n; ++row)
+        rows.push_back(first + 64 * row);
+    return rows;
+}
+
+// Every way pinned is the way that runs, which the cells alone cannot tell, as every way gives
+// the same: the widest instructions are AVX2's where the processor has them, and the stores
+// stream only where pinned to, on x86-64, in a map whose rows start on cache lines.
+TEST_F(UpdateMapDifferential, EachPinnedPathIsThePathThatRuns) {
+#if defined(__x86_64__)
+    const bool avx2 = __builtin_cpu_supports("avx2"), streams = true;
+#else
+    const bool avx2 = false, streams = false;
+#endif
+    constexpr int32_t n = 50;
+    for (const bool aligned : {true, false})
+        for (const Path& path : paths) {
+            SCOPED_TRACE(::testing::Message()
+                         << path.name << (aligned ? "" : ", rows off their cache lines"));
+            pinPackedPath(path.instructions, path.stores);
+            MAPSIZE = n;
+            initMap();
+            std::vector<int32_t> cells;
+            std::vector<int32_t*> rows = aligned ? map : misalignedRows(cells, n);
+            rows[0][1] = rows[1][2] = rows[2][0] = rows[2][1] = rows[2][2] = 1;
+            ++mapVersion;
+            updateMap(rows);
+            EXPECT_EQ(rows[1][0] + rows[1][2] + rows[2][1] + rows[2][2] + rows[3][1], 5);
+            const PackedPath taken = lastPackedPath();
+            EXPECT_EQ(taken.avx2, avx2 && path.instructions == Instructions::widest);
+            EXPECT_EQ(taken.streamed, streams && aligned && path.stores == Stores::streamed);
+        }
 }
 
 TEST_F(UpdateMapDifferential, MatchesThePlainRulesOnRandomMaps) {

@@ -4,6 +4,7 @@
 // written without the record of changed rows, another screen size, a cleared map, a map of
 // another size) the scene paints again only the rows that changed, and its frame must still be,
 // pixel for pixel, the frame drawn piece by piece from nothing.
+#include "changed_rows.h"
 #include "desktop.h"
 #include "game_scene.h"
 #include "map.h"

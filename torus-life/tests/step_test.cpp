@@ -1,13 +1,13 @@
 // The generation step on the torus: wrap-around at edges and corners, the tiny maps where
 // offsets reach the same cell more than once, the stability flag, and the record of the rows
 // each change wrote, which the frames trust to repaint those rows alone.
+#include "changed_rows.h"
 #include "map.h"
 #include "picture.h"
 #include "utility.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <mutex>
 #include <random>
 #include <string>
@@ -105,12 +105,6 @@ TEST(Step, StableSurvivesTogglesUntilTheNextChangingGeneration) {
     EXPECT_EQ(currentPicture(), (Picture{".....", ".OO..", ".OO..", ".....", "....."}));
 }
 
-// Starts the record of changed rows at the map as it is, as a frame does once it shows it.
-void startRecord() {
-    std::fill(changedRows.rows.begin(), changedRows.rows.end(), uint8_t{0});
-    changedRows.from = changedRows.to = mapVersion;
-}
-
 // The rows in which `a` and `b` differ, one entry a row.
 std::vector<uint8_t> rowsThatDiffer(const Picture& a, const Picture& b) {
     std::vector<uint8_t> differ;
@@ -143,7 +137,7 @@ TEST(ChangedRows, AGenerationMarksTheRowsItChanged) {
     for (const auto& [name, before] : maps) {
         SCOPED_TRACE(name);
         loadPicture(before);
-        startRecord();
+        takeChangedRows();
         updateMap(map);
         EXPECT_EQ(changedRows.rows, rowsThatDiffer(before, currentPicture()));
         EXPECT_EQ(changedRows.to, mapVersion) << "the record accounts for the generation";
@@ -160,7 +154,7 @@ TEST(ChangedRows, AGenerationMarksTheRowsItChanged) {
 
 TEST(ChangedRows, TogglesMarkTheirRows) {
     loadPicture(soup(70, 5, 0.3));
-    startRecord();
+    takeChangedRows();
     toggleCell(0, 69);
     toggleCell(41, 3);
     toggleCell(69, 0);
@@ -174,7 +168,7 @@ TEST(ChangedRows, TogglesMarkTheirRows) {
 // from then on the record no longer accounts for the map, whatever is marked after.
 TEST(ChangedRows, AChangeMadeAnyOtherWayLeavesTheRecordBehind) {
     loadPicture(soup(70, 6, 0.3));
-    startRecord();
+    takeChangedRows();
     const uint64_t recorded = changedRows.to;
     {
         std::lock_guard lock(mapMutex);
@@ -185,7 +179,7 @@ TEST(ChangedRows, AChangeMadeAnyOtherWayLeavesTheRecordBehind) {
     updateMap(map);
     EXPECT_EQ(changedRows.to, recorded);
     EXPECT_NE(changedRows.to, mapVersion);
-    startRecord();
+    takeChangedRows();
     MAPSIZE = 70;
     initMap();
     EXPECT_NE(changedRows.to, mapVersion) << "a cleared map is not a few changed rows";

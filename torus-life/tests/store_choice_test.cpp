@@ -215,6 +215,30 @@ TEST(StoreChoice, AnotherMapSizeIsTimedAfresh) {
     EXPECT_EQ(taken, times('C', 12) + times('S', 8));
 }
 
+// A generation that writes nothing back is not timed, and a way is judged by the median of the
+// generations that were, however few: here four of the six judged through the caches write
+// nothing, and the two timed, 10 ms each, decide against streaming's six.
+TEST(StoreChoice, OnlyTheTimedGenerationsJudgeAWay) {
+    const struct {
+        const char* name;
+        int64_t streamedMs; // the caches take 10 ms a generation
+        std::string expected;
+    } cases[] = {{"streaming at 5 ms wins", 5, times('C', 12) + times('S', 12)},
+                 {"streaming at 12 ms loses", 12, times('C', 12) + times('S', 8) + times('C', 4)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreChoice choice;
+        std::string taken;
+        for (int g = 0; g < 24; ++g) {
+            const bool streamed = streamsNext(choice, 64 * megabyte, 128 * megabyte);
+            const uint64_t words = g >= 6 && g < 10 ? 0 : 1000;
+            noteGeneration(choice, streamed, (streamed ? c.streamedMs : 10) * 1'000'000, words);
+            taken += streamed ? 'S' : 'C';
+        }
+        EXPECT_EQ(taken, c.expected);
+    }
+}
+
 TEST(StoreChoice, ReadsCacheSizes) {
     const struct {
         const char* text;
@@ -260,6 +284,14 @@ TEST_F(CacheFolder, TheLastLevelCacheIsTheHighestLevel) {
     writeCache(2, "2", "1024K");
     writeCache(3, "3", "32768K");
     EXPECT_EQ(lastLevelCacheBytesIn(folder.string()), 32 * megabyte);
+}
+
+// Where the highest level has two caches, as a processor with only a first level has its data
+// and its instructions' caches, the first listed counts: Linux lists a level's data cache first.
+TEST_F(CacheFolder, OfTwoCachesAtTheHighestLevelTheFirstCounts) {
+    writeCache(0, "1", "48K");
+    writeCache(1, "1", "32K");
+    EXPECT_EQ(lastLevelCacheBytesIn(folder.string()), 48 * size_t{1024});
 }
 
 TEST_F(CacheFolder, AnUnreadableCacheCountsAsAbsent) {
