@@ -237,7 +237,7 @@ TEST_F(MapFile, AWriteCutShortLeavesTheEarlierFileAndNoTemporary) {
 
 // Two sessions saving different maps into one folder again and again: map.txt is always one
 // of the two maps, whole, whether it is replaced by each save or, having a second name,
-// written in place.
+// written in place, where a save that finds the other one writing says so and leaves it be.
 TEST_F(MapFile, ConcurrentSavesLeaveOneWholeMap) {
     const fs::path file = dir / "map.txt";
     const auto pictureOf = [](char live) { return Picture(300, std::string(300, live)); };
@@ -257,7 +257,8 @@ TEST_F(MapFile, ConcurrentSavesLeaveOneWholeMap) {
             if (pid == 0) {
                 loadPicture(pictureOf(live));
                 for (int i = 0; i < 30; ++i)
-                    if (!writeMap(file.string()).empty())
+                    if (const std::string reason = writeMap(file.string());
+                        !reason.empty() && (!secondName || reason != texts::heldByAnother))
                         _exit(1);
                 _exit(0);
             }

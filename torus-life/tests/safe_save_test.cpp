@@ -95,6 +95,9 @@ struct KeptCase {
     std::string (*prepare)(const fs::path& dir);
     // Checks, after the save, what the user had set beyond the file's contents.
     void (*kept)(const fs::path& dir);
+    // Whether the file is written in place; else a new file, given all the old one had, is
+    // renamed over it.
+    bool inPlace;
 };
 
 const KeptCase keptCases[] = {
@@ -113,7 +116,8 @@ const KeptCase keptCases[] = {
                                            "group::r--\n"
                                            "mask::rw-\n"
                                            "other::---\n\n");
-     }},
+     },
+     false},
     {"a user.* extended attribute",
      [](const fs::path& dir) -> std::string {
          if (setxattr((dir / "map.txt").c_str(), "user.origin", "mine", 4, 0) != 0)
@@ -121,7 +125,8 @@ const KeptCase keptCases[] = {
                     std::strerror(errno);
          return "";
      },
-     [](const fs::path& dir) { EXPECT_EQ(attributeOf(dir / "map.txt", "user.origin"), "mine"); }},
+     [](const fs::path& dir) { EXPECT_EQ(attributeOf(dir / "map.txt", "user.origin"), "mine"); },
+     false},
     {"a second name (a hard link)",
      [](const fs::path& dir) -> std::string {
          fs::create_hard_link(dir / "map.txt", dir / "other.txt");
@@ -131,7 +136,8 @@ const KeptCase keptCases[] = {
          EXPECT_TRUE(scratch::readFile(dir / "other.txt") == scratch::readFile(dir / "map.txt"));
          EXPECT_EQ(statusOf(dir / "other.txt").st_ino, statusOf(dir / "map.txt").st_ino);
          EXPECT_EQ(statusOf(dir / "map.txt").st_nlink, 2u);
-     }},
+     },
+     true},
     {"another user's file that anyone may write (0666)",
      [](const fs::path& dir) -> std::string {
          chown((dir / "map.txt").c_str(), 0, 0);
@@ -141,18 +147,20 @@ const KeptCase keptCases[] = {
      [](const fs::path& dir) {
          EXPECT_EQ(statusOf(dir / "map.txt").st_uid, 0u);
          EXPECT_EQ(modeOf(dir / "map.txt"), 0666u);
-     }},
+     },
+     true},
     {"a folder the user may not write",
      [](const fs::path& dir) -> std::string {
          chown(dir.c_str(), 0, 0);
          chmod(dir.c_str(), 0755);
          return "";
      },
-     [](const fs::path& dir) { EXPECT_EQ(statusOf(dir / "map.txt").st_uid, 65534u); }},
+     [](const fs::path& dir) { EXPECT_EQ(statusOf(dir / "map.txt").st_uid, 65534u); }, true},
 };
 
-// Each of these is written in place: the file stays the one the user set up, all that the
-// user set on it kept; and a write cut short by the file size limit puts the earlier map back.
+// Each of these keeps all that the user set on the file, written in place (the file stays the
+// one the user set up) or replaced by a new file given all of it; a write cut short by the
+// file size limit leaves or puts back the earlier map.
 TEST_F(SafeSave, KeepsWhatTheUserSetOnTheFile) {
     std::string notHere;
     for (const KeptCase& c : keptCases) {
@@ -178,7 +186,10 @@ TEST_F(SafeSave, KeepsWhatTheUserSetOnTheFile) {
                 << (limit != 0 ? "not the earlier map" : "not the new map") << ": " << saved.size()
                 << " bytes";
             const struct stat after = statusOf(file);
-            EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one";
+            if (c.inPlace || limit != 0)
+                EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one";
+            else
+                EXPECT_NE(after.st_ino, before.st_ino) << "a new file, not written in place";
             EXPECT_EQ(after.st_mode, before.st_mode);
             EXPECT_EQ(after.st_uid, before.st_uid);
             EXPECT_EQ(after.st_gid, before.st_gid);
