@@ -111,14 +111,19 @@ static std::string anyValuesText(size_t n) {
 }
 
 // The map as its file holds it: "%d " per cell and a line feed per row. A map of 0s and 1s,
-// as the game makes, is two bytes a cell and a line feed a row, laid out by the table.
-std::string mapText() {
+// as the game makes, is two bytes a cell and a line feed a row, laid out by the table into a
+// text kept from one save to the next, so that only the first save of a session pays for its
+// pages.
+std::string_view mapText() {
+    static std::string text;
     const auto n = static_cast<size_t>(MAPSIZE.load());
-    std::string text(n * (2 * n + 1), '\0');
+    text.resize(n * (2 * n + 1));
     char* out = text.data();
     for (size_t row = 0; row < n && out != nullptr; ++row)
         out = layOutDeadOrLive(map[row], n, out);
-    return out != nullptr ? text : anyValuesText(n);
+    if (out == nullptr)
+        text = anyValuesText(n);
+    return text;
 }
 
 std::string writeMap(const std::string& path, std::string* remark) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Side of the map. The menu changes it (event thread) until the map is made; after that it
@@ -48,8 +49,8 @@ void initMap();
 // Flips one cell between dead and live.
 void toggleCell(int32_t row, int32_t col);
 
-// The map as one "%d " per cell and a line feed per row.
-std::string mapText();
+// The map as one "%d " per cell and a line feed per row; valid until the next call.
+std::string_view mapText();
 // Writes mapText() to `path`, saved as safe_save.h says. Returns an empty string when the file
 // is complete, else the reason it is not; `remark`, when given, receives what the save's line
 // adds for a file written in place.
