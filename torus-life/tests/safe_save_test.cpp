@@ -602,7 +602,13 @@ TEST_F(SafeSave, KillsAtAnyMomentOfASaveLeaveAWholeMap) {
                     << " bytes in map.txt and no whole earlier map beside it";
             }
             kept += backedUp ? 1 : 0;
-            EXPECT_EQ(inChild([&] { return writeMap(file.string()); }, false), "");
+            EXPECT_EQ(inChild(
+                          [&] {
+                              loadPicture(large);
+                              return writeMap(file.string());
+                          },
+                          false),
+                      "");
             std::set<std::string> names{"map.txt"};
             if (inPlace)
                 names.insert("other.txt");
