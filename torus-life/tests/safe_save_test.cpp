@@ -434,6 +434,57 @@ TEST_F(SafeSave, FailuresOfTheDiskLeaveTheEarlierMapWhole) {
     }
 }
 
+// A file written in place whose write fails after its old map was copied beside it: the old
+// map is put back whole, from the copy once the file was cut to the new map's length, and the
+// copy is removed; where even that fails the reason names the copy, which is left whole.
+TEST_F(SafeSave, AFailedWriteInPlacePutsTheOldMapBackFromItsCopy) {
+    // The syncs of an in-place save over a longer map, counted from 0: the copy's, the new
+    // map's, then that of the file cut to its length; after a failure, that of the old map put
+    // back.
+    struct Case {
+        const char* name;
+        std::set<int> failing;
+        std::string reason;
+        bool copyLeft;
+    };
+    const Case cases[] = {
+        {"the sync after the cut fails", {2}, std::strerror(EIO), false},
+        {"the new map's sync and the putting back fail",
+         {1, 2},
+         std::string(std::strerror(EIO)) + texts::oldMapIn + "map.txt.old",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        const fs::path file = dir / "map.txt";
+        scratch::writeFile(file, earlierMap);
+        fs::create_hard_link(file, dir / "other.txt");
+        std::set<std::string> names = namesIn(dir);
+        if (c.copyLeft)
+            names.insert("map.txt.old");
+        const std::string reason = inChild(
+            [&] {
+                loadPicture(newMap());
+                const auto fail = [&](int count) { return c.failing.count(count) != 0 ? EIO : 0; };
+                if (!answerCalls(SYS_fdatasync, fail))
+                    return std::string("no seccomp");
+                return writeMap(file.string());
+            },
+            false);
+        if (reason == "no seccomp")
+            GTEST_SKIP() << "this system cannot hold system calls";
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(scratch::readFile(file) == earlierMap)
+            << "not the earlier map: " << fs::file_size(file) << " bytes";
+        EXPECT_EQ(namesIn(dir), names);
+        if (c.copyLeft) {
+            EXPECT_TRUE(scratch::readFile(dir / "map.txt.old") == earlierMap);
+        }
+    }
+}
+
 // A name or an attribute that someone adds to map.txt while a new file is being made for it:
 // the new file is not renamed over the old one, which would lose it; the map is saved into the
 // file that has it.
@@ -466,7 +517,12 @@ TEST_F(SafeSave, WhatIsAddedToTheFileDuringASaveIsKept) {
             [&] {
                 loadPicture(newMap());
                 // The new file's hidden name is linked in just before the last look at map.txt.
-                if (!beforeFirstCall(SYS_linkat, [&] { c.add(file); }))
+                const auto addFirst = [&](int count) {
+                    if (count == 0)
+                        c.add(file);
+                    return 0;
+                };
+                if (!answerCalls(SYS_linkat, addFirst))
                     return std::string("no seccomp");
                 return writeMap(file.string());
             },

@@ -64,28 +64,25 @@ inline bool refuseCalls(std::initializer_list<Refusal> refusals) {
     return installFilter(program) >= 0;
 }
 
-// Holds this thread's first call of `call` until `change` has run in another thread, then lets
-// it go on; later calls go on at once. false when this system cannot hold calls.
-inline bool beforeFirstCall(uint32_t call, std::function<void()> change) {
+// Holds each of this thread's calls of `call` until another thread has asked `answer`, with
+// the number of calls before it, what the call gets: 0 to go on, else an error it fails with.
+// `answer` may change the folder under the call first. false when this system cannot hold
+// calls.
+inline bool answerCalls(uint32_t call, std::function<int(int)> answer) {
     static std::atomic<int> listener{-1};
     // Started before the filter, so that the thread that answers is not held itself.
-    std::thread answering([change = std::move(change)] {
+    std::thread answering([answer = std::move(answer)] {
         while (listener < 0)
             std::this_thread::yield();
-        bool changed = false;
-        for (;;) {
+        for (int count = 0;; ++count) {
             seccomp_notif request{};
-            if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
-                if (errno == EINTR)
-                    continue;
-                return;
-            }
-            if (!changed)
-                change();
-            changed = true;
+            while (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0)
+                if (errno != EINTR)
+                    return;
             seccomp_notif_resp response{};
             response.id = request.id;
-            response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+            response.error = -answer(count);
+            response.flags = response.error == 0 ? SECCOMP_USER_NOTIF_FLAG_CONTINUE : 0;
             ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response);
         }
     });
