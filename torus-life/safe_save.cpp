@@ -326,14 +326,12 @@ bool nameUnnamed(int folder, const std::string& name, NewFile& made) {
     return false;
 }
 
-// The new file, named, takes `name`. Another save may have removed its hidden name as a
-// leftover in the moment before it was locked: that save then looks again.
-Attempt takeName(int folder, const std::string& name, NewFile& made) {
+// The new file, named, takes `name`, and the folder is synced.
+std::string takeName(int folder, const std::string& name, NewFile& made) {
     if (renameat(folder, made.hiddenName.c_str(), folder, name.c_str()) != 0) {
         const std::string reason = lastError();
-        const bool gone = errno == ENOENT;
         discard(folder, made);
-        return gone ? Attempt() : reason;
+        return reason;
     }
     made.hiddenName.clear();
     return syncFolder(folder) ? "" : lastError();

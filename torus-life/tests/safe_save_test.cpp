@@ -4,6 +4,7 @@
 // follows no further than a plain open would; and a save killed half way, which leaves the
 // earlier file whole and nothing beside it.
 #include "picture.h"
+#include "safe_save.h"
 #include "save_checks.h"
 #include "scratch_files.h"
 #include "syscall_faults.h"
@@ -396,6 +397,8 @@ TEST_F(SafeSave, FailuresOfTheDiskLeaveTheEarlierMapWhole) {
         {"a new map.txt, the folder unsynced", noFolderSync, false, false, std::strerror(EIO),
          true},
         {"no unnamed files", noUnnamed, false, true, "", true},
+        // Nothing to take turns with: written in place all the same.
+        {"no locks, written in place", {SYS_flock, ENOLCK}, true, true, "", true},
         {"no unnamed files, a new map.txt", noUnnamed, false, false, "", true},
     };
     for (const Case& c : cases) {
@@ -483,6 +486,97 @@ TEST_F(SafeSave, AFailedWriteInPlacePutsTheOldMapBackFromItsCopy) {
             EXPECT_TRUE(scratch::readFile(dir / "map.txt.old") == earlierMap);
         }
     }
+}
+
+// A new file gets only what its user may set: an attribute that only the administrator may
+// set (trusted.*) keeps the file written in place, and one that the folder's default ACL would
+// give the new file and the old one lacks is taken off it.
+TEST_F(SafeSave, TheNewFileHasTheOldOnesAttributesAndNoOthers) {
+    struct Case {
+        const char* name;
+        // Sets up map.txt in `folder`; the reason it cannot here, or "".
+        std::string (*prepare)(const fs::path& folder);
+        bool inPlace;
+        void (*kept)(const fs::path& file);
+    };
+    const Case cases[] = {
+        {"a trusted.* attribute",
+         [](const fs::path& folder) -> std::string {
+             if (setxattr((folder / "map.txt").c_str(), "trusted.origin", "root", 4, 0) != 0)
+                 return std::string("no trusted.* attributes here: ") + std::strerror(errno);
+             return "";
+         },
+         true,
+         [](const fs::path& file) { EXPECT_EQ(attributeOf(file, "trusted.origin"), "root"); }},
+        {"a folder's default ACL that map.txt lacks",
+         [](const fs::path& folder) -> std::string {
+             if (!outputOf("setfacl -d -m u:daemon:rw '" + folder.string() + "' 2>&1"))
+                 return "setfacl cannot set a default ACL here";
+             return "";
+         },
+         false,
+         [](const fs::path& file) {
+             EXPECT_EQ(aclOf(file), "user::rw-\ngroup::r--\nother::r--\n\n");
+             EXPECT_EQ(modeOf(file), 0644u);
+         }},
+    };
+    std::string notHere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        const fs::path file = dir / "map.txt";
+        scratch::writeFile(file, earlierMap);
+        chmod(file.c_str(), 0644);
+        if (const std::string reason = c.prepare(dir); !reason.empty()) {
+            notHere += std::string(c.name) + ": " + reason + "\n";
+            continue;
+        }
+        const ino_t before = statusOf(file).st_ino;
+        loadPicture(newMap());
+        EXPECT_EQ(writeMap(file.string()), "");
+        EXPECT_TRUE(scratch::readFile(file) == mapFileOf(newMap()));
+        EXPECT_EQ(statusOf(file).st_ino == before, c.inPlace);
+        c.kept(file);
+    }
+    if (!notHere.empty())
+        GTEST_SKIP() << "cases that cannot be set up here:\n" << notHere;
+}
+
+// A save under way, its whole new map under a hidden name and about to be renamed, when
+// another save begins: the other one leaves that file alone, being held locked by the first.
+TEST_F(SafeSave, ASaveUnderWayKeepsItsHiddenFileFromAnother) {
+#ifdef SYS_renameat
+    constexpr uint32_t renaming = SYS_renameat;
+#else
+    constexpr uint32_t renaming = SYS_renameat2;
+#endif
+    const fs::path file = dir / "map.txt";
+    scratch::writeFile(file, earlierMap);
+    const std::string reason = inChild(
+        [&] {
+            loadPicture(newMap());
+            std::string other = "not run";
+            bool hiddenKept = false;
+            const auto saveMeanwhile = [&](int count) {
+                if (count == 0) {
+                    other = saveSafely(file.string(), "1 \n");
+                    for (const std::string& name : namesIn(dir))
+                        hiddenKept = hiddenKept || name.starts_with(".map.txt.");
+                }
+                return 0;
+            };
+            if (!answerCalls(renaming, saveMeanwhile))
+                return std::string("no seccomp");
+            const std::string first = writeMap(file.string());
+            return first + "|" + other + "|" + (hiddenKept ? "kept" : "removed");
+        },
+        false);
+    if (reason == "no seccomp")
+        GTEST_SKIP() << "this system cannot hold system calls";
+    EXPECT_EQ(reason, "||kept");
+    EXPECT_TRUE(scratch::readFile(file) == mapFileOf(newMap()));
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"map.txt"});
 }
 
 // A name or an attribute that someone adds to map.txt while a new file is being made for it:
