@@ -1,12 +1,13 @@
-// torus-life: the first generations of updateMap on soups, on each way the bit copy can take, and
+// torus-life: the first generations of updateMap on soups, on each way the bit copy can take,
 // whole game frames of drawGame drawn by SDL's software renderer into a surface the size of the
-// screen.
+// screen, and saves of soup maps.
 #include "changed_rows.h"
 #include "game_scene.h"
 #include "map.h"
 #include "packed_map.h"
 #include "render.h"
 #include "soup.h"
+#include "syscall_faults.h"
 #include "utility.h"
 
 #include <SDL.h>
@@ -17,6 +18,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -138,6 +141,59 @@ BENCHMARK(BM_drawGame)
     ->Args({1920, 1080, 1080})
     ->Args({3840, 2160, 2160})
     ->Unit(benchmark::kMillisecond);
+
+// The text of a soup map as map.txt holds it.
+void BM_mapText(benchmark::State& state) {
+    mapAleatoire(static_cast<std::int32_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mapText());
+}
+
+// A whole save of a soup map as s makes it on the event thread, into a scratch folder: laid
+// out, written and synced, over a plain map.txt (a new file renamed over it) or over one with a
+// second name (written in place, its old map copied beside it meanwhile). Arguments: the map's
+// side and whether it is written in place.
+void BM_writeMap(benchmark::State& state) {
+    mapAleatoire(static_cast<std::int32_t>(state.range(0)));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("torus-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "map.txt").string();
+    if (!writeMap(file).empty())
+        state.SkipWithError("cannot save in the scratch folder");
+    if (state.range(1) != 0)
+        std::filesystem::create_hard_link(file, dir / "other.txt");
+    for (auto _ : state)
+        if (!writeMap(file).empty())
+            state.SkipWithError("a save failed");
+    std::filesystem::remove_all(dir);
+}
+
+// The same with every sync answered at once without reaching the disk: what a save holds the
+// event thread for besides the sync. Registered last, since the calls stay answered so for the
+// rest of the run.
+void BM_writeMapWithoutSync(benchmark::State& state) {
+    if (!refuseCalls({{SYS_fdatasync, 0}, {SYS_fsync, 0}})) {
+        state.SkipWithError("this system cannot filter system calls");
+        return;
+    }
+    BM_writeMap(state);
+}
+
+void saves(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"MAPSIZE", "inPlace"})->Unit(benchmark::kMillisecond);
+    for (const int n : {1080, 2160, 4320})
+        for (const int inPlace : {0, 1})
+            b->Args({n, inPlace});
+}
+BENCHMARK(BM_mapText)
+    ->ArgName("MAPSIZE")
+    ->Arg(1080)
+    ->Arg(2160)
+    ->Arg(4320)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_writeMap)->Apply(saves);
+BENCHMARK(BM_writeMapWithoutSync)->Apply(saves);
 
 } // namespace
 

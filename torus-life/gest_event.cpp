@@ -87,10 +87,11 @@ void gestMenu() {
 static void answerSaves(int32_t& asked) {
     if (asked == 0)
         return;
-    const std::string reason = writeMap(texts::mapFile);
+    std::string remark;
+    const std::string reason = writeMap(texts::mapFile, &remark);
     for (; asked > 0; --asked)
         if (reason.empty())
-            std::printf("%s\n", texts::savedMap);
+            std::printf("%s%s\n", texts::savedMap, remark.c_str());
         else
             std::printf("%s%s\n", texts::saveFailed, reason.c_str());
 }

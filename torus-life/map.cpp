@@ -7,7 +7,9 @@
 #include "packed_map.h"
 #include "safe_save.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 std::atomic<int32_t> MAPSIZE{20};
 std::vector<int32_t*> map;
@@ -45,13 +47,47 @@ void toggleCell(int32_t row, int32_t col) {
     bumpMarkedVersion();
 }
 
-// The map as its file holds it: "%d " per cell and a line feed per row. Each row is laid out
-// in a buffer that holds the longest row of values before it joins the text.
-static std::string mapText() {
-    const auto n = static_cast<size_t>(MAPSIZE.load());
+// "0 " or "1 " for each of eight cells, the first one in bit 0 of the byte that indexes it.
+static constexpr auto cellPairs = [] {
+    std::array<std::array<char, 16>, 256> pairs{};
+    for (size_t byte = 0; byte < pairs.size(); ++byte)
+        for (size_t cell = 0; cell < 8; ++cell) {
+            pairs[byte][2 * cell] = (byte >> cell & 1) != 0 ? '1' : '0';
+            pairs[byte][2 * cell + 1] = ' ';
+        }
+    return pairs;
+}();
+
+// Lays out a row of 0s and 1s eight cells at a time, from the byte they make, by the table;
+// null when the row holds any other value.
+static char* layOutDeadOrLive(const int32_t* row, size_t n, char* out) {
+    size_t col = 0;
+    for (; col + 8 <= n; col += 8) {
+        uint32_t seen = 0, byte = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            const auto cell = static_cast<uint32_t>(row[col + i]);
+            seen |= cell;
+            byte |= (cell & 1) << i;
+        }
+        if ((seen & ~1u) != 0)
+            return nullptr;
+        std::memcpy(out, cellPairs[byte].data(), 16);
+        out += 16;
+    }
+    for (; col < n; ++col) {
+        if ((static_cast<uint32_t>(row[col]) & ~1u) != 0)
+            return nullptr;
+        *out++ = row[col] != 0 ? '1' : '0';
+        *out++ = ' ';
+    }
+    *out++ = '\n';
+    return out;
+}
+
+// Any values, "%d " each: a map that holds more than dead and live cells.
+static std::string anyValuesText(size_t n) {
     constexpr size_t widest = 11; // "-2147483648"
     std::string text;
-    text.reserve(n * (2 * n + 1));
     std::string line(n * (widest + 1) + 1, ' ');
     for (size_t row = 0; row < n; ++row) {
         char* out = line.data();
@@ -65,8 +101,24 @@ static std::string mapText() {
     return text;
 }
 
-std::string writeMap(const std::string& path) {
-    return saveSafely(path, mapText());
+// The map as its file holds it: "%d " per cell and a line feed per row. A map of 0s and 1s,
+// as the game makes, is two bytes a cell and a line feed a row, laid out by the table into a
+// text kept from one save to the next, so that only the first save of a session pays for its
+// pages.
+std::string_view mapText() {
+    static std::string text;
+    const auto n = static_cast<size_t>(MAPSIZE.load());
+    text.resize(n * (2 * n + 1));
+    char* out = text.data();
+    for (size_t row = 0; row < n && out != nullptr; ++row)
+        out = layOutDeadOrLive(map[row], n, out);
+    if (out == nullptr)
+        text = anyValuesText(n);
+    return text;
+}
+
+std::string writeMap(const std::string& path, std::string* remark) {
+    return saveSafely(path, mapText(), remark);
 }
 
 MapGeometry mapGeometry(int32_t w, int32_t h, int32_t size) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Side of the map. The menu changes it (event thread) until the map is made; after that it
@@ -29,9 +30,12 @@ void initMap();
 // Flips one cell between dead and live.
 void toggleCell(int32_t row, int32_t col);
 
-// Writes the map as one "%d " per cell and a line feed per row, saved as safe_save.h says.
-// Returns an empty string when the file is complete, else the reason it is not.
-[[nodiscard]] std::string writeMap(const std::string& path);
+// The map as one "%d " per cell and a line feed per row; valid until the next call.
+std::string_view mapText();
+// Writes mapText() to `path`, saved as safe_save.h says. Returns an empty string when the file
+// is complete, else the reason it is not; `remark`, when given, receives what the save's line
+// adds for a file written in place.
+[[nodiscard]] std::string writeMap(const std::string& path, std::string* remark = nullptr);
 
 // Where the map lies on a screen of width w and height h: square cells of side `cell`, the
 // grid `side` wide and high, starting at x = `left`, y = 0.

@@ -85,6 +85,8 @@ static bool leftToSdl(int signal) {
 }
 
 void watchStartUp() {
+    // A save past the file size limit fails as a full disk does, and puts the old map back.
+    std::signal(SIGXFSZ, SIG_IGN);
     pthread_sigmask(SIG_SETMASK, nullptr, &maskBefore);
     sigemptyset(&watched);
     for (const int signal : {SIGTERM, SIGINT})

@@ -16,6 +16,17 @@ inline constexpr char saveFailed[] = "Couldn't save map to map.txt: ";
 // should the write fail (followed by the system's reason).
 inline constexpr char notAFile[] = "not a regular file";
 inline constexpr char cannotKeep[] = "cannot read it to keep its contents: ";
+// A map.txt another program holds locked; it is not waited for.
+inline constexpr char heldByAnother[] = "it is being written by another program";
+// A map.txt written in place (one with other names, another owner's, one in a folder where no
+// file can be made) has its old map copied first to map.txt.old, removed once the new one is on
+// the disk. The save's line then says where the old map was kept, or why no copy could be
+// made; a failed save whose old map could not be put back says where it is.
+inline constexpr char backupSuffix[] = ".old";
+inline constexpr char keptOldIn[] = " in place; until then the old map was kept in ";
+inline constexpr char noCopyKept[] = " in place, with no copy of the old map kept meanwhile: ";
+inline constexpr char alreadyThere[] = " is already there";
+inline constexpr char oldMapIn[] = "; the old map is in ";
 
 // Set-up failures: written without a line feed, then the program ends with status 1.
 inline constexpr char videoFailed[] = "Couldn't create window.";

@@ -14,7 +14,9 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,6 +284,31 @@ TEST_F(BadInput, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
         quitWithX(p);
         EXPECT_TRUE(c.kept(dir / texts::mapFile));
     }
+}
+
+// Under a file size limit below the map (`ulimit -f`), the save fails as on a full disk, with
+// its reason, instead of the limit's signal ending the session; a map.txt written in place,
+// having a second name, is put back as it was, and the game goes on.
+TEST_F(BadInput, AFileSizeLimitFailsTheSaveAndKeepsTheEarlierMap) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    if (access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "no prlimit to start the program under a file size limit";
+    const std::string earlier = "1 1 \n1 1 \n";
+    const fs::path file = dir / texts::mapFile;
+    std::ofstream(file) << earlier;
+    fs::create_hard_link(file, dir / "other.txt");
+    // 100 bytes: the map of 20 x 20 cells is 820.
+    e2e::Process& p = start({"/usr/bin/prlimit", "--fsize=100", "--"});
+    playOneCell();
+    ASSERT_TRUE(key("s"));
+    ASSERT_TRUE(e2e::waitForOutput(p, "\n")) << p.out;
+    EXPECT_EQ(p.out, std::string(texts::saveFailed) + std::strerror(EFBIG) + "\n");
+    quitWithX(p);
+    EXPECT_EQ(scratch::readFile(file), earlier);
+    EXPECT_EQ(scratch::readFile(dir / "other.txt"), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
 }
 
 // A read-only working folder, and a map.txt its user has made read-only in the user's own

@@ -19,6 +19,7 @@
 #include <functional>
 #include <grp.h>
 #include <poll.h>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
@@ -46,6 +47,31 @@ TEST_F(MapFile, HoldsOneLineOfValuesAndSpacesPerRow) {
     const fs::path file = dir / "map.txt";
     EXPECT_EQ(writeMap(file.string()), "");
     EXPECT_EQ(scratch::readFile(file), "0 0 0 \n1 1 1 \n0 0 0 \n");
+}
+
+// The text laid out eight cells at a time by table is the one "%d " per cell gives, whatever
+// the side (a part of eight cells at the end of a row or not) and whatever the values: any
+// other than 0 and 1 are written as they are.
+TEST_F(MapFile, TheTextIsEachValueFormattedWithASpace) {
+    std::mt19937 cells(30);
+    for (const int32_t side : {1, 7, 8, 9, 17, 67}) {
+        for (const int32_t odd : {0, 1, 5, -2147483647 - 1}) {
+            SCOPED_TRACE("side " + std::to_string(side) + ", odd value " + std::to_string(odd));
+            MAPSIZE = side;
+            initMap();
+            std::string plain;
+            for (int32_t row = 0; row < side; ++row) {
+                for (int32_t col = 0; col < side; ++col) {
+                    map[static_cast<size_t>(row)][col] = static_cast<int32_t>(cells() % 2);
+                    if (row == side - 1 && col == side / 2)
+                        map[static_cast<size_t>(row)][col] = odd;
+                    plain += std::to_string(map[static_cast<size_t>(row)][col]) + " ";
+                }
+                plain += "\n";
+            }
+            EXPECT_EQ(mapText(), plain);
+        }
+    }
 }
 
 TEST_F(MapFile, NewMapIsAllDead) {
@@ -237,7 +263,7 @@ TEST_F(MapFile, AWriteCutShortLeavesTheEarlierFileAndNoTemporary) {
 
 // Two sessions saving different maps into one folder again and again: map.txt is always one
 // of the two maps, whole, whether it is replaced by each save or, having a second name,
-// written in place.
+// written in place, where a save that finds the other one writing says so and leaves it be.
 TEST_F(MapFile, ConcurrentSavesLeaveOneWholeMap) {
     const fs::path file = dir / "map.txt";
     const auto pictureOf = [](char live) { return Picture(300, std::string(300, live)); };
@@ -257,7 +283,8 @@ TEST_F(MapFile, ConcurrentSavesLeaveOneWholeMap) {
             if (pid == 0) {
                 loadPicture(pictureOf(live));
                 for (int i = 0; i < 30; ++i)
-                    if (!writeMap(file.string()).empty())
+                    if (const std::string reason = writeMap(file.string());
+                        !reason.empty() && (!secondName || reason != texts::heldByAnother))
                         _exit(1);
                 _exit(0);
             }
