@@ -58,6 +58,7 @@ struct Situation {
     std::vector<std::string> cmakePackages = {}; // without dpkg: the libraries found
     // Without dpkg: the only fonts under the font folders, by path; unset, the machine's own.
     std::optional<std::vector<std::string>> fonts = {};
+    std::vector<std::string> commands = {}; // without dpkg: more commands on PATH
     AptGet aptGet = AptGet::present;
     User user = User::root;
     Skip skipVariable = Skip::unset; // GOL_NO_INSTALL
@@ -187,6 +188,8 @@ TEST_P(InstallDeps, DoesWhatTheSituationAllows) {
         cmakeSeeing(s.cmakePackages);
         if (s.fonts)
             fontsOnly(*s.fonts);
+        for (const std::string& command : s.commands)
+            fake(command, "exit 0\n");
     }
     if (s.aptGet == AptGet::present)
         logCalls("apt-get");
@@ -330,6 +333,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    "\n  Arch:     sudo pacman -S --needed ttf-roboto\n",
                                    "\n  openSUSE: sudo zypper install google-roboto-fonts\n"}),
                   .notSaid = {"command:", "library:"}},
+        // openSUSE names the emulator without -static.
+        Situation{.name = "NoPackageToolsOpenSUSEsEmulatorIsFound",
+                  .command = {"scripts/install-deps", "test"},
+                  .dpkg = noDpkg,
+                  .cmakePackages = sdlPackages,
+                  .commands = {"qemu-aarch64"},
+                  .aptGet = AptGet::absent,
+                  .status = 1,
+                  .message = with({"apt-get was not found", "command: xdotool"}),
+                  .notSaid = {"command: qemu"}},
         Situation{.name = "SkipVariableInstallsNothing",
                   .command = {"scripts/install-deps", "test"},
                   .dpkg = runInstalled(),
