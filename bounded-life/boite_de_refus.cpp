@@ -46,6 +46,13 @@ void enfantDeLaBoite() {
     for (const int signal : signauxDeFin)
         sigaddset(&signaux, signal);
     sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
+    // What the box's helper says (zenity's GTK warnings where no display answers) is not the
+    // program's, and would land amid its messages in a log that standard error goes to.
+    const int nulle = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nulle >= 0) {
+        dup2(nulle, STDERR_FILENO);
+        close(nulle);
+    }
     const pid_t moi = getpid();
     [[maybe_unused]] const auto ecrit = write(tubeBoite[1], &moi, sizeof moi);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -232,6 +233,18 @@ TEST_F(ChargeNiveau, RefuseAussitotLesJetonsSansFinEtLesFichiersEnormes) {
     EXPECT_EQ(erreur, "bounded-life: '/dev/zero' dépasse " + std::to_string(octetsMaxFichier) +
                           " octets, plus qu'aucun monde n'en demande ; il n'est pas lu\n");
     EXPECT_EQ(taille_monde_delimitee, 20);
+}
+
+// A file last written after January 2038 (a clock set ahead, a copy from such a machine) is
+// read as any other, on 32-bit machines too.
+TEST_F(ChargeNiveau, LitUnFichierDateDApres2038) {
+    const auto chemin = ecrisFichier("2\n1 0\n0 1\n");
+    // touch sets the date whatever this test's own time_t can hold.
+    ASSERT_EQ(std::system(("touch -d 2040-01-01 '" + chemin + "'").c_str()), 0);
+    charge(chemin, 2);
+    EXPECT_EQ(erreur, "");
+    EXPECT_EQ(monde[0][0], 1);
+    EXPECT_EQ(monde[1][1], 1);
 }
 
 TEST(LisEntier32, NeLitQueDesEntiersDecimauxComplets) {

@@ -1,6 +1,7 @@
 // The real program on a Wayland desktop: Weston nested in Xvfb, the program run with DISPLAY
 // unset. Its window must appear with the world drawn, though the compositor sends it nothing
-// before its first frame; a click, the keys and the close button work as on X11.
+// before its first frame; a click, the keys and the close button work as on X11. A refused file
+// is shown in a box there too, which SDL has zenity draw.
 #include "desktop.h"
 #include "fenetre_e2e.h"
 #include "grille_de_test.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +95,60 @@ TEST_F(Wayland, LaFenetreApparaitEtRepondAuClicAuxTouchesEtALaFermeture) {
     EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
     EXPECT_EQ(sansLignesDeFenetre(p.out), "Appui :90 105\ngoo calcul!\ncharge niveau.txt...\n"
                                           "appui sur la croix\non quitte\n");
+}
+
+// zenity's box, as GTK's default theme draws it: the pixels of its ground, which the desktop of
+// Weston and the program's window do not have.
+constexpr std::uint32_t fondDeLaBoite = e2e::rgb(246, 245, 244);
+int pixelsDeLaBoite(const e2e::Image& ecran) {
+    int nombre = 0;
+    for (int y = 0; y < ecran.height; ++y)
+        for (int x = 0; x < ecran.width; ++x)
+            nombre += ecran.at(x, y) == fondDeLaBoite;
+    return nombre;
+}
+
+// A refused file named alone ends the program after the box (status 2); beside a size, the
+// program opens the empty world after it. Without a terminal to read standard error, the box is
+// all a user started from a menu sees: on Wayland, SDL has zenity draw it. Escape closes it.
+struct RefusSurWayland {
+    const char* nom;
+    std::vector<std::string> arguments;
+    bool continue_;
+};
+
+TEST_F(Wayland, UnFichierRefuseSeMontreDansUneBoite) {
+    startDisplay(1280, 1024);
+    if (IsSkipped())
+        return;
+    e2e::Weston weston;
+    startWeston(weston, 1200, 1000);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // The pointer on Weston's window, where X sends the keys, and away from the box.
+    ASSERT_TRUE(xdotool({"mousemove", "20", "500"}));
+    for (const RefusSurWayland& cas :
+         {RefusSurWayland{"a missing file alone", {"/nonexistent/x.rle"}, false},
+          RefusSurWayland{"a missing file beside a size", {"5", "/nonexistent/x.rle"}, true}}) {
+        SCOPED_TRACE(cas.nom);
+        std::vector<std::string> argv = {BOUNDED_LIFE};
+        argv.insert(argv.end(), cas.arguments.begin(), cas.arguments.end());
+        auto& p = spawnOnWayland(weston, argv);
+        const auto montree = [](const e2e::Image& e) { return pixelsDeLaBoite(e) > 20000; };
+        const auto ecran = waitForScreen(montree, 30000);
+        ASSERT_TRUE(montree(ecran)) << keep(ecran, "bounded-life-wayland-boite") << "\n" << p.err;
+        ASSERT_TRUE(xdotool({"key", "Escape"}));
+        const auto fermee = [&](const e2e::Image& e) { return !montree(e); };
+        EXPECT_TRUE(fermee(waitForScreen(fermee)));
+        if (cas.continue_) {
+            ASSERT_TRUE(e2e::waitForOutput(p, "window event\n")) << p.out << p.err;
+            e2e::sendSignal(p, SIGTERM);
+        }
+        ASSERT_TRUE(e2e::waitForExit(p, 5000));
+        EXPECT_EQ(e2e::exitCode(p), cas.continue_ ? 0 : 2) << p.err;
+        EXPECT_NE(p.err.find("impossible d'ouvrir '/nonexistent/x.rle'"), std::string::npos)
+            << p.err;
+    }
 }
 
 } // namespace

@@ -23,12 +23,13 @@ namespace {
 
 // What ./run needs, and what ./test adds, by Debian package, in the script's order.
 const std::string runPackages = "cmake make g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev "
-                                "fonts-roboto libdecor-0-plugin-1-cairo";
+                                "fonts-roboto zenity libdecor-0-plugin-1-cairo";
 const std::string testPackages =
     "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev zlib1g-dev clang "
     "libclang-rt-dev xvfb xdotool weston evilwm desktop-file-utils shared-mime-info "
     "libglib2.0-bin libxml2-utils appstream man-db lintian dpkg-dev fakeroot acl attr "
-    "g++-aarch64-linux-gnu qemu-user-static googletest xfonts-base";
+    "g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu qemu-user-static googletest "
+    "xfonts-base";
 
 // Each line of a fake dpkg database: a package, or "*" for any other, and its dpkg status.
 const std::string allInstalled = "* install ok installed\n";
@@ -55,6 +56,9 @@ struct Situation {
     std::vector<std::string> command;            // relative to the source folder
     std::optional<std::string> dpkg;             // lines of the fake database
     std::vector<std::string> cmakePackages = {}; // without dpkg: the libraries found
+    // Without dpkg: the only fonts under the font folders, by path; unset, the machine's own.
+    std::optional<std::vector<std::string>> fonts = {};
+    std::vector<std::string> commands = {}; // without dpkg: more commands on PATH
     AptGet aptGet = AptGet::present;
     User user = User::root;
     Skip skipVariable = Skip::unset; // GOL_NO_INSTALL
@@ -147,12 +151,29 @@ class InstallDeps : public ::testing::TestWithParam<Situation> {
         }
         for (const char* tool : {"c++", "make", "as", "ld"})
             linkReal(tool);
+        fake("zenity", "exit 0\n");
         fake("cmake", "exec '" + std::string(CMAKE_COMMAND) +
                           "' \"$@\" -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=FALSE"
                           " -DCMAKE_FIND_USE_PACKAGE_REGISTRY=FALSE"
                           " -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=FALSE"
                           " -DCMAKE_FIND_USE_CMAKE_ENVIRONMENT_PATH=FALSE '-DCMAKE_PREFIX_PATH=" +
                           prefix.string() + "'\n");
+    }
+
+    // find, made to see a scratch root's files under /usr in place of the machine's: the font
+    // folders hold only `fonts` there.
+    void fontsOnly(const std::vector<std::string>& fonts) {
+        const fs::path root = dir / "root";
+        for (const std::string& font : fonts) {
+            fs::create_directories((root / font.substr(1)).parent_path());
+            scratch::writeFile(root / font.substr(1), "");
+        }
+        fake("find", "arguments=()\n"
+                     "for a; do case $a in /usr/*) arguments+=('" +
+                         root.string() +
+                         "'\"$a\") ;; *) arguments+=(\"$a\") ;; esac; done\n"
+                         "exec '" +
+                         realTool("find").string() + "' \"${arguments[@]}\"\n");
     }
 
     fs::path dir;
@@ -165,6 +186,10 @@ TEST_P(InstallDeps, DoesWhatTheSituationAllows) {
         logCalls("cmake");
     } else {
         cmakeSeeing(s.cmakePackages);
+        if (s.fonts)
+            fontsOnly(*s.fonts);
+        for (const std::string& command : s.commands)
+            fake(command, "exit 0\n");
     }
     if (s.aptGet == AptGet::present)
         logCalls("apt-get");
@@ -285,6 +310,39 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Fedora: SDL2-devel, Arch: sdl2, openSUSE: libSDL2-devel)\n",
                                    "library: SDL2_ttf", "library: SDL2_image"}),
                   .notSaid = {"command:"}},
+        // torus-life's text takes DejaVu Sans Bold where there is no Roboto Black; DejaVu's
+        // regular face alone will not do, and then each distribution's Roboto package is named.
+        Situation{.name = "NoPackageToolsDejaVuBoldAloneIsFontEnough",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = noDpkg,
+                  .cmakePackages = sdlPackages,
+                  .fonts = std::vector<std::string>{"/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"},
+                  .aptGet = AptGet::absent},
+        Situation{.name = "NoPackageToolsNoBoldFontNamesEachDistributionsRoboto",
+                  .command = {"scripts/install-deps", "run"},
+                  .dpkg = noDpkg,
+                  .cmakePackages = sdlPackages,
+                  .fonts = std::vector<std::string>{"/usr/share/fonts/dejavu/DejaVuSans.ttf"},
+                  .aptGet = AptGet::absent,
+                  .status = 1,
+                  .message = with({"font: the Roboto Black font (or DejaVu Sans Bold) for "
+                                   "torus-life's text (Debian: fonts-roboto, Fedora: "
+                                   "google-roboto-fonts, Arch: ttf-roboto, openSUSE: "
+                                   "google-roboto-fonts)\n",
+                                   "\n  Fedora:   sudo dnf install google-roboto-fonts\n",
+                                   "\n  Arch:     sudo pacman -S --needed ttf-roboto\n",
+                                   "\n  openSUSE: sudo zypper install google-roboto-fonts\n"}),
+                  .notSaid = {"command:", "library:"}},
+        // openSUSE names the emulator without -static.
+        Situation{.name = "NoPackageToolsOpenSUSEsEmulatorIsFound",
+                  .command = {"scripts/install-deps", "test"},
+                  .dpkg = noDpkg,
+                  .cmakePackages = sdlPackages,
+                  .commands = {"qemu-aarch64"},
+                  .aptGet = AptGet::absent,
+                  .status = 1,
+                  .message = with({"apt-get was not found", "command: xdotool"}),
+                  .notSaid = {"command: qemu"}},
         Situation{.name = "SkipVariableInstallsNothing",
                   .command = {"scripts/install-deps", "test"},
                   .dpkg = runInstalled(),

@@ -60,6 +60,7 @@ struct Contents {
     const char* name;
     std::vector<std::string> depends;
     std::vector<std::string> files;
+    std::string recommends = ""; // what a desktop needs to show the program's boxes
 };
 
 TEST(Packages, HoldWhatADesktopNeedsAndNoMaintainerScript) {
@@ -73,7 +74,8 @@ TEST(Packages, HoldWhatADesktopNeedsAndNoMaintainerScript) {
           "./usr/share/metainfo/life.gameoflife.BoundedLife.metainfo.xml",
           "./usr/share/mime/packages/bounded-life.xml",
           "./usr/share/icons/hicolor/16x16/apps/bounded-life.png",
-          "./usr/share/icons/hicolor/scalable/apps/bounded-life.svg"}},
+          "./usr/share/icons/hicolor/scalable/apps/bounded-life.svg"},
+         "zenity"},
         {"torus-life",
          {"libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "fonts-roboto-unhinted"},
          {"./usr/games/torus-life", "./usr/share/man/man6/torus-life.6.gz",
@@ -98,6 +100,7 @@ TEST(Packages, HoldWhatADesktopNeedsAndNoMaintainerScript) {
         EXPECT_EQ(field("Architecture"), architecture());
         for (const std::string& dependency : package.depends)
             EXPECT_TRUE(contains(field("Depends"), dependency)) << field("Depends");
+        EXPECT_EQ(field("Recommends"), package.recommends);
 
         const std::string listing = tool({"dpkg-deb", "-c", deb}).out;
         for (const std::string& file : package.files)
