@@ -3,10 +3,12 @@
 
 #include "fichier.h"
 #include "messages.h"
+#include "pilote_video.h"
 #include "veille_des_signaux.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -108,21 +110,46 @@ SDL_Window* parentDeLaBoite(SDL_Window* fenetre) {
 } // namespace
 
 void montreRefusSansTerminal(SDL_Window* parent) {
-    if (!aMontrer())
-        return;
-    commenceVeille({SIGINT, SIGTERM, SIGHUP}, fermeLaBoite);
-    montreBoite(parentDeLaBoite(parent));
+    if (aMontrer()) {
+        changeReaction(fermeLaBoite);
+        montreBoite(parentDeLaBoite(parent));
+    }
+    // A signal the box took is handled now as at any other time: SDL's handler turns SIGINT
+    // and SIGTERM into a quit event.
     const int signal = termineVeille();
     if (signal != 0)
         raise(signal);
 }
 
-void montreRefusAvantDeFinir() {
+namespace {
+
+int statutDeFin = 0;
+
+// The display has not answered: the program ends as it was going to, and says why there was
+// no box.
+void finitSansBoite() {
+    signaleAffichageMuet();
+    _exit(statutDeFin);
+}
+
+} // namespace
+
+void montreRefusAvantDeFinir(int statut) {
     if (!aMontrer())
         return;
-    commenceVeille({SIGINT, SIGTERM, SIGHUP}, fermeLaBoite);
-    montreBoite(nullptr);
+    // The box goes through the display: until it has answered, the watch has the deadline of a
+    // start-up with a window, and a signal ends the program as it ends any program.
+    statutDeFin = statut;
+    commenceVeille({SIGINT, SIGTERM, SIGHUP}, finitCommeLeSignal,
+                   std::chrono::seconds(secondesPourLAffichage), finitSansBoite);
+    const bool video = initialiseVideo();
+    leveDelai();
+    if (video) {
+        changeReaction(fermeLaBoite);
+        montreBoite(nullptr);
+    }
     termineVeille();
+    SDL_Quit();
 }
 
 namespace {
