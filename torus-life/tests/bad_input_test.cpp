@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,19 @@ TEST_F(BadInput, EachMissingResourceIsNamedAndTheGameStillPlays) {
     }
 }
 
+// One pixel behind ten private chunks of 2^31 - 1 bytes each, the longest a chunk may be: 20
+// GB to read, in a file that takes a few blocks of the disk.
+void makeSparseChunks(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << png::signature << png::header(1, 1);
+    constexpr std::uint32_t longest = 0x7FFFFFFF;
+    for (int i = 0; i < 10; ++i) {
+        out << png::bigEndian(longest) << "prIv";
+        out.seekp(std::streamoff{longest} + 4, std::ios::cur);
+    }
+    out << png::chunk("IDAT", png::deflated(std::string(5, '\0'))) << png::chunk("IEND", "");
+}
+
 // What the working directory's Res/ holds under an image's name may be anything: each is named
 // with its reason, the program does not wait on it or decode it, plays and ends normally.
 TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
@@ -151,6 +165,21 @@ TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
              scratch::writeFile(f, png::claiming(20000, 20000, png::chunk("paDd", padding)));
          },
          "not a PNG image with its header first"},
+        {"a header claiming 16 x 2049 pixels, taller than the title can show",
+         [](const fs::path& f) { scratch::writeFile(f, png::claiming(16, 2049)); },
+         "the image is 16 x 2049 pixels, more than the 3840 x 2048 this screen can use"},
+        {"ten private chunks of 2^31 - 1 bytes beside one pixel, in a sparse file",
+         [](const fs::path& f) { scratch::writeFile(f, ""), makeSparseChunks(f); },
+         "the file is 21474836658 bytes, more than the 1048581 an image of 1 x 1 pixels needs"},
+        {"a 1 x 1 image whose data inflates to 256 MiB",
+         [](const fs::path& f) {
+             scratch::writeFile(f, png::inflatingTo(1, 1, size_t{256} << 20));
+         },
+         "its data inflates to more than the 5 bytes an image of 1 x 1 pixels holds"},
+        {"a 2048 x 2048 image whose data inflates to 32 MiB",
+         [](const fs::path& f) { scratch::writeFile(f, png::inflatingTo(2048, 2048, 32 << 20)); },
+         "its data inflates to more than the 16779264 bytes an image of 2048 x 2048 pixels "
+         "holds"},
         {"text", [](const fs::path& f) { scratch::writeFile(f, "Game Of Life\n"); },
          "not a PNG image with its header first"},
         {"a 1-bit palette image of 16384 x 16384 pixels, 33 kB long",
@@ -170,6 +199,48 @@ TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
         quitWithX(p);
         EXPECT_EQ(p.out,
                   std::string(texts::loadFailed) + texts::titleImage + ": " + c.reason + "\n");
+    }
+}
+
+// Whether `p` has ended, leaving it to be waited for.
+bool ended(const e2e::Process& p) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(p.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid != 0;
+}
+
+// Whatever Res/ holds, the start-up reads no more of it than a screen can use: x and SIGTERM
+// sent as soon as the window shows end the program within a second, also while it would
+// otherwise read gigabytes of chunks or inflate a stream a thousandfold.
+TEST_F(BadInput, XAndSigtermEndTheProgramWhileAHostileResLoads) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    fs::copy(builtRes(), dir / resDir);
+    fs::remove(dir / texts::titleImage);
+    makeSparseChunks(dir / texts::titleImage);
+    scratch::writeFile(dir / texts::backgroundImage, png::inflatingTo(1920, 1080, 64 << 20));
+    for (const int signal : {0, SIGTERM}) {
+        SCOPED_TRACE(signal == 0 ? "x" : "SIGTERM");
+        e2e::Process& p = start();
+        const auto shown = std::chrono::steady_clock::now();
+        if (signal == 0) {
+            // Keys reach the program once its first frame is up.
+            for (int sent = 0; sent < 20 && !ended(p); ++sent) {
+                ASSERT_TRUE(key("x"));
+                e2e::sleepMs(50);
+            }
+        } else {
+            e2e::sendSignal(p, signal);
+        }
+        ASSERT_TRUE(e2e::waitForExit(p, 1000));
+        EXPECT_LT(std::chrono::steady_clock::now() - shown, std::chrono::seconds(1));
+        // A SIGTERM that comes while the window is still being made ends the program as it
+        // ends any program; from then on it brings the quit.
+        if (signal != 0 && WIFSIGNALED(p.status))
+            EXPECT_EQ(WTERMSIG(p.status), signal);
+        else
+            EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
     }
 }
 
