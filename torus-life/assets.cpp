@@ -6,6 +6,7 @@
 #include "assets.h"
 
 #include "image_bounds.h"
+#include "quoted_name.h"
 #include "screen.h"
 #include "texts.h"
 
@@ -34,7 +35,7 @@ SDL_Texture* backgroundTexture = nullptr;
 static constexpr int fontPointSize = 50;
 
 static void reportMissing(const std::string& path) {
-    std::printf("%s%s: %s\n", texts::loadFailed, path.c_str(), SDL_GetError());
+    std::printf("%s%s: %s\n", texts::loadFailed, quotedName(path).c_str(), SDL_GetError());
 }
 
 // Where a file under Res/ is read from, and what was wrong with a place looked in before it
@@ -83,8 +84,8 @@ std::string resourcePath(const char* relative) {
 static std::string sourceOf(const char* relative) {
     const Found found = findResource(relative);
     if (!found.passedOver.empty() && found.path != found.passedOver)
-        std::printf("%s%s: %s%s%s\n", texts::loadFailed, found.passedOver.c_str(),
-                    found.why.message().c_str(), texts::takenFrom, found.path.c_str());
+        std::printf("%s%s: %s%s%s\n", texts::loadFailed, quotedName(found.passedOver).c_str(),
+                    found.why.message().c_str(), texts::takenFrom, quotedName(found.path).c_str());
     return found.path;
 }
 

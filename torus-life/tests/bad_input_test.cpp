@@ -321,6 +321,35 @@ TEST_F(BadInput, AResThatCannotBeReadIsNamedWithWhereEachFileWasTakenFrom) {
     }
 }
 
+// Of two places that cannot be read, a Res/ in the working directory and one beside the
+// program, both link loops, the first is named, with the installed copy the files were taken
+// from; a line feed and an escape sequence in the program's folder are quoted, so that every
+// file stays one line.
+TEST_F(BadInput, OfTwoUnreadablePlacesTheFirstIsNamedAndNamesAreQuoted) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    const fs::path prefix = dir / "pre\nfix\x1B[2J";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/torus-life");
+    const std::string binary = lone::binary(prefix / "bin");
+    ASSERT_FALSE(binary.empty());
+    fs::copy(builtRes(), prefix / "share/torus-life" / resDir);
+    fs::create_symlink(resDir, prefix / "bin" / resDir);
+    fs::create_symlink(resDir, dir / resDir);
+    e2e::Process& p = startBinary(binary);
+    playOneCell();
+    quitWithX(p);
+    const std::string taken =
+        (fs::canonical(dir) / "pre\\x0Afix\\x1B[2J/bin/../share/torus-life").string() + "/";
+    std::string expected;
+    for (const char* file : {texts::fontFile, texts::titleImage, texts::playButtonImage,
+                             texts::columnImage, texts::backgroundImage})
+        expected += std::string(texts::loadFailed) + file +
+                    ": Too many levels of symbolic links; taken from " + taken + file + "\n";
+    EXPECT_EQ(p.out, expected);
+}
+
 // A save that cannot be written says why on standard output instead of "Saved map to map.txt",
 // leaves what was there as it was, and the game goes on.
 TEST_F(BadInput, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
