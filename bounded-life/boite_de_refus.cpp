@@ -82,7 +82,7 @@ bool aMontrer() {
 void montreBoite(SDL_Window* parent) {
     if (signalRecu != 0)
         return;
-    const std::string texte = coupeEnLignes(refusSignales(), largeurBoite);
+    const std::string texte = texteDeLaBoite(refusSignales());
     const SDL_MessageBoxButtonData ok = {
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
     const SDL_MessageBoxData boite = {
@@ -204,6 +204,10 @@ void coupeUneLigne(std::string_view ligne, std::size_t largeur, std::string& sor
 }
 
 } // namespace
+
+std::string texteDeLaBoite(const std::string& refus) {
+    return coupeEnLignes(refus, largeurBoite);
+}
 
 std::string coupeEnLignes(const std::string& texte, std::size_t largeur) {
     std::string sortie;

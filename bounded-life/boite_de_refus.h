@@ -22,6 +22,10 @@ void montreRefusSansTerminal(SDL_Window* parent);
 // answer within secondesPourLAffichage ends it with `statut`.
 void montreRefusAvantDeFinir(int statut);
 
+// The box's text for `refus`: lines of at most 60 characters, so that SDL, which sizes the box
+// to its longest line, keeps it within a 600-pixel window.
+std::string texteDeLaBoite(const std::string& refus);
+
 // `texte` with each line broken at spaces into lines of at most `largeur` characters (UTF-8
 // sequences are not cut); a word longer than that is cut where it reaches it.
 std::string coupeEnLignes(const std::string& texte, std::size_t largeur);
