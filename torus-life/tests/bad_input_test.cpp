@@ -244,6 +244,33 @@ TEST_F(BadInput, XAndSigtermEndTheProgramWhileAHostileResLoads) {
     }
 }
 
+// A font file longer than any font, 64 MiB, is refused by its length before the font library
+// reads it; one of that length is read, and refused by the library for what it holds.
+TEST_F(BadInput, AFontFileLongerThanAnyFontIsRefusedByItsLength) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    constexpr std::uintmax_t longest = std::uintmax_t{64} << 20;
+    for (const std::uintmax_t length : {longest + 1, longest}) {
+        SCOPED_TRACE(length);
+        fs::remove_all(dir / resDir);
+        fs::copy(builtRes(), dir / resDir);
+        fs::remove(dir / texts::fontFile);
+        scratch::writeFile(dir / texts::fontFile, "");
+        fs::resize_file(dir / texts::fontFile, length);
+        e2e::Process& p = start();
+        playOneCell();
+        quitWithX(p);
+        const std::string refused = std::string(texts::loadFailed) + texts::fontFile +
+                                    ": the file is 67108865 bytes, more than the 67108864 a "
+                                    "font needs\n";
+        if (length > longest)
+            EXPECT_EQ(p.out, refused);
+        else
+            EXPECT_EQ(p.out.find("a font needs"), std::string::npos) << p.out;
+    }
+}
+
 // Permission bits do not stop root, so as root the program is run as the unprivileged user
 // "nobody", for whom they hold. Empty when that cannot be done (the test is then skipped).
 std::vector<std::string> asUser() {
