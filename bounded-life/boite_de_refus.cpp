@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -132,10 +133,26 @@ void finitSansBoite() {
     _exit(statutDeFin);
 }
 
+// With no driver named, the drivers of the displays the environment names: a driver tried
+// without its display says so on standard error (libwayland does), which would be mixed with
+// the refusal. False when it names none, where no box can be shown.
+bool choisitPilotesDeLaBoite() {
+    const char* nomme = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (nomme != nullptr && *nomme != '\0')
+        return true;
+    std::string pilotes;
+    if (std::getenv("DISPLAY") != nullptr)
+        pilotes = "x11";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+        pilotes += pilotes.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
+    return !pilotes.empty();
+}
+
 } // namespace
 
 void montreRefusAvantDeFinir(int statut) {
-    if (!aMontrer())
+    if (!aMontrer() || !choisitPilotesDeLaBoite())
         return;
     // The box goes through the display: until it has answered, the watch has the deadline of a
     // start-up with a window, and a signal ends the program as it ends any program.

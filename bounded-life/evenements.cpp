@@ -4,6 +4,7 @@
 #include "affichage.h"
 #include "messages.h"
 #include "monde.h"
+#include "valeurs_inconnues.h"
 
 #include <cstdio>
 
@@ -50,6 +51,7 @@ void traiteEvenement(const SDL_Event& event, std::int32_t** monde) {
     case SDL_QUIT:
         std::fputs(msgOnQuitte, stdout);
         running = 0;
+        annonceFinDeSession();
         break;
     case SDL_WINDOWEVENT:
         traiteFenetre(event.window, monde);

@@ -1,7 +1,6 @@
 // The cells that are neither dead nor live: the search, the kept list and their report.
 #include "valeurs_inconnues.h"
 
-#include "evenements.h"
 #include "messages.h"
 #include "monde.h"
 
@@ -51,10 +50,16 @@ const std::vector<Position>& valeursInconnues(std::int32_t** monde) {
     return listeGardee;
 }
 
+static bool finAnnoncee = false;
+
+void annonceFinDeSession(bool fin) {
+    finAnnoncee = fin;
+}
+
 // Whether the session is ending: the loop has taken a quit, or one waits in the queue, where
 // the window system's events and the signals SDL has caught are brought first.
 static bool finDemandee() {
-    if (running == 0)
+    if (finAnnoncee)
         return true;
     SDL_PumpEvents();
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;

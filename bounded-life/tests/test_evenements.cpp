@@ -290,7 +290,12 @@ TEST(RapportDesValeurs, UneFinDemandeeCoupeUnLongRapportSinonEntier) {
              SDL_PushEvent(&quitte);
          }},
         {"SIGTERM, caught by SDL", [] { raise(SIGTERM); }},
-        {"a quit the loop has taken", [] { running = 0; }},
+        {"a quit the loop has taken",
+         [] {
+             SDL_Event quitte{};
+             quitte.type = SDL_QUIT;
+             traiteEvenement(quitte, nullptr);
+         }},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -312,6 +317,7 @@ TEST(RapportDesValeurs, UneFinDemandeeCoupeUnLongRapportSinonEntier) {
             EXPECT_EQ(entier.compare(0, ecrit.size(), ecrit), 0) << "not the report's start";
         }
         running = 1;
+        annonceFinDeSession(false);
         SDL_FlushEvent(SDL_QUIT);
         CaptureStdout();
         EXPECT_TRUE(signaleValeursInconnues(une)) << "once the session goes on";
