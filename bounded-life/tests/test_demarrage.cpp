@@ -199,7 +199,8 @@ TEST_F(Demarrage, UnSignalIgnoreAuLancementLeResteDevantLaBoite) {
 }
 
 // The display's deadline runs only until the display has answered: a box the user reads for
-// longer than that stays up, and the program waits for it.
+// longer than that stays up, and the program waits for it; once it is closed, signals are
+// handled as at any other time.
 TEST_F(Demarrage, LaBoiteResteAuDelaDuDelaiDeLAffichage) {
     startDisplay(1024, 768);
     if (IsSkipped())
@@ -217,11 +218,13 @@ TEST_F(Demarrage, LaBoiteResteAuDelaDuDelaiDeLAffichage) {
             ASSERT_TRUE(e2e::waitForExit(p, 3000));
             EXPECT_EQ(e2e::exitCode(p), 2);
         } else {
-            const unsigned long fenetre = waitForWindow(titre);
-            ASSERT_NE(fenetre, 0u);
-            closeWindow(fenetre);
-            ASSERT_TRUE(e2e::waitForExit(p));
+            // The watch ends with the box: SIGTERM then brings the quit, as at any other time.
+            ASSERT_NE(waitForWindow(titre), 0u);
+            ASSERT_TRUE(e2e::waitUntilCatching(p, SIGTERM));
+            e2e::sendSignal(p, SIGTERM);
+            ASSERT_TRUE(e2e::waitForExit(p, 3000));
             EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+            EXPECT_TRUE(p.out.ends_with(msgOnQuitte)) << p.out;
         }
         EXPECT_EQ(p.err.find("ne répond pas"), std::string::npos) << p.err;
     }

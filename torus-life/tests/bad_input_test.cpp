@@ -362,6 +362,10 @@ TEST_F(BadInput, OfTwoUnreadablePlacesTheFirstIsNamedAndNamesAreQuoted) {
     const std::string binary = lone::binary(prefix / "bin");
     ASSERT_FALSE(binary.empty());
     fs::copy(builtRes(), prefix / "share/torus-life" / resDir);
+    // A title there that is no image: the place it was read from is quoted in its refusal too.
+    const fs::path share = prefix / "share/torus-life";
+    fs::remove(share / texts::titleImage);
+    scratch::writeFile(share / texts::titleImage, "Game Of Life\n");
     fs::create_symlink(resDir, prefix / "bin" / resDir);
     fs::create_symlink(resDir, dir / resDir);
     e2e::Process& p = startBinary(binary);
@@ -371,9 +375,13 @@ TEST_F(BadInput, OfTwoUnreadablePlacesTheFirstIsNamedAndNamesAreQuoted) {
         (fs::canonical(dir) / "pre\\x0Afix\\x1B[2J/bin/../share/torus-life").string() + "/";
     std::string expected;
     for (const char* file : {texts::fontFile, texts::titleImage, texts::playButtonImage,
-                             texts::columnImage, texts::backgroundImage})
+                             texts::columnImage, texts::backgroundImage}) {
         expected += std::string(texts::loadFailed) + file +
                     ": Too many levels of symbolic links; taken from " + taken + file + "\n";
+        if (file == std::string(texts::titleImage))
+            expected +=
+                std::string(texts::loadFailed) + taken + file + ": " + texts::notPngHeader + "\n";
+    }
     EXPECT_EQ(p.out, expected);
 }
 
