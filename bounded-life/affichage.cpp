@@ -76,9 +76,10 @@ void afficherEcran(std::int32_t** monde) {
 
 static bool imagePrevue = false;
 
+// A report cut short because the session is ending: no frame is owed any more.
 void prevoisImage(std::int32_t** monde, bool imageChange) {
-    signaleValeursInconnues(valeursInconnues(monde));
-    imagePrevue = imagePrevue || imageChange;
+    const bool entier = signaleValeursInconnues(valeursInconnues(monde));
+    imagePrevue = entier && (imagePrevue || imageChange);
 }
 
 void montreImagePrevue(std::int32_t** monde) {

@@ -3,11 +3,14 @@
 
 #include "fichier.h"
 #include "messages.h"
+#include "pilote_video.h"
 #include "veille_des_signaux.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -87,7 +90,7 @@ bool aMontrer() {
 void montreBoite(SDL_Window* parent) {
     if (signalRecu != 0)
         return;
-    const std::string texte = coupeEnLignes(refusSignales(), largeurBoite);
+    const std::string texte = texteDeLaBoite(refusSignales());
     const SDL_MessageBoxButtonData ok = {
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
     const SDL_MessageBoxData boite = {
@@ -115,21 +118,62 @@ SDL_Window* parentDeLaBoite(SDL_Window* fenetre) {
 } // namespace
 
 void montreRefusSansTerminal(SDL_Window* parent) {
-    if (!aMontrer())
-        return;
-    commenceVeille({SIGINT, SIGTERM, SIGHUP}, fermeLaBoite);
-    montreBoite(parentDeLaBoite(parent));
+    if (aMontrer()) {
+        changeReaction(fermeLaBoite);
+        montreBoite(parentDeLaBoite(parent));
+    }
+    // A signal the box took is handled now as at any other time: SDL's handler turns SIGINT
+    // and SIGTERM into a quit event.
     const int signal = termineVeille();
     if (signal != 0)
         raise(signal);
 }
 
-void montreRefusAvantDeFinir() {
-    if (!aMontrer())
+namespace {
+
+int statutDeFin = 0;
+
+// The display has not answered: the program ends as it was going to, and says why there was
+// no box.
+void finitSansBoite() {
+    signaleAffichageMuet();
+    _exit(statutDeFin);
+}
+
+// With no driver named, the drivers of the displays the environment names: a driver tried
+// without its display says so on standard error (libwayland does), which would be mixed with
+// the refusal. False when it names none, where no box can be shown.
+bool choisitPilotesDeLaBoite() {
+    const char* nomme = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (nomme != nullptr && *nomme != '\0')
+        return true;
+    std::string pilotes;
+    if (std::getenv("DISPLAY") != nullptr)
+        pilotes = "x11";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+        pilotes += pilotes.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
+    return !pilotes.empty();
+}
+
+} // namespace
+
+void montreRefusAvantDeFinir(int statut) {
+    if (!aMontrer() || !choisitPilotesDeLaBoite())
         return;
-    commenceVeille({SIGINT, SIGTERM, SIGHUP}, fermeLaBoite);
-    montreBoite(nullptr);
+    // The box goes through the display: until it has answered, the watch has the deadline of a
+    // start-up with a window, and a signal ends the program as it ends any program.
+    statutDeFin = statut;
+    commenceVeille({SIGINT, SIGTERM, SIGHUP}, finitCommeLeSignal,
+                   std::chrono::seconds(secondesPourLAffichage), finitSansBoite);
+    const bool video = initialiseVideo();
+    leveDelai();
+    if (video) {
+        changeReaction(fermeLaBoite);
+        montreBoite(nullptr);
+    }
     termineVeille();
+    SDL_Quit();
 }
 
 namespace {
@@ -184,6 +228,10 @@ void coupeUneLigne(std::string_view ligne, std::size_t largeur, std::string& sor
 }
 
 } // namespace
+
+std::string texteDeLaBoite(const std::string& refus) {
+    return coupeEnLignes(refus, largeurBoite);
+}
 
 std::string coupeEnLignes(const std::string& texte, std::size_t largeur) {
     std::string sortie;

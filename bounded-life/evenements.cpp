@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "monde.h"
 #include "taille_fenetre.h"
+#include "valeurs_inconnues.h"
 
 #include <cstdio>
 
@@ -51,6 +52,7 @@ void traiteEvenement(const SDL_Event& event, std::int32_t** monde) {
     case SDL_QUIT:
         std::fputs(msgOnQuitte, stdout);
         running = 0;
+        annonceFinDeSession();
         break;
     case SDL_WINDOWEVENT:
         traiteFenetre(event.window, monde);

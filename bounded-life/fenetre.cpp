@@ -74,9 +74,7 @@ void signaleErreurSDL() {
 // Runs on the watching thread while the main thread is still held inside SDL, which it is
 // left in: the process ends from here.
 void finitSansAffichage() {
-    char raison[128];
-    std::snprintf(raison, sizeof raison, msgAffichageMuet, secondesPourLAffichage);
-    std::fprintf(stderr, msgErreurSDL, raison);
+    signaleAffichageMuet();
     _exit(1);
 }
 
@@ -97,19 +95,19 @@ void creeFenetre() {
 
 } // namespace
 
-// Without a display there is no window to close, so the program cannot go on.
-// Until the window is up, SIGINT and SIGTERM end the program as they would any program; from
-// then on SDL turns them into a quit event, which the event loop handles.
-bool initSDL2() {
-    commenceVeille({SIGINT, SIGTERM}, finitCommeLeSignal,
+void veilleLeDemarrage() {
+    commenceVeille({SIGINT, SIGTERM, SIGHUP}, finitCommeLeSignal,
                    std::chrono::seconds(secondesPourLAffichage), finitSansAffichage);
+}
+
+// Without a display there is no window to close, so the program cannot go on.
+bool initSDL2() {
     const bool video = initialiseVideo();
     leveDelai();
     if (video)
         creeFenetre();
     else
         signaleErreurSDL();
-    termineVeille();
     return window != nullptr;
 }
 

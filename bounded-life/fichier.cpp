@@ -3,6 +3,7 @@
 #include "fichier.h"
 
 #include "formate.h"
+#include "lecture_texte.h"
 #include "messages.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@ namespace {
 constexpr std::string_view marqueOrdreOctets = "\xEF\xBB\xBF";
 
 LectureFichier refus(const char* modele, const char* chemin, int code) {
-    return {std::nullopt, formate(modele, chemin, raisonSysteme(code).c_str())};
+    return {std::nullopt, formate(modele, citeNom(chemin).c_str(), raisonSysteme(code).c_str())};
 }
 
 // Closes the descriptor on every way out.
@@ -47,7 +48,8 @@ int litJusquAuBout(int fd, std::string& contenu) {
 }
 
 std::string tropGrand(const char* chemin) {
-    return formate(msgFichierTropGrand, chemin, static_cast<long long>(octetsMaxFichier));
+    return formate(msgFichierTropGrand, citeNom(chemin).c_str(),
+                   static_cast<long long>(octetsMaxFichier));
 }
 
 std::string refusGardes;

@@ -78,3 +78,53 @@ std::string cite(std::string_view texte, const RegleDeCitation& regle) {
         cite += regle.suite;
     return cite;
 }
+
+namespace {
+
+// The length of the UTF-8 character at the start of `texte`, or 0 when its first byte starts
+// none: a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF, or cut short.
+std::size_t longueurUtf8(std::string_view texte) {
+    const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(texte[i]); };
+    const unsigned char tete = octet(0);
+    std::size_t longueur = 0;
+    unsigned char bas = 0x80, haut = 0xBF;
+    if (tete >= 0xC2 && tete <= 0xDF) {
+        longueur = 2;
+    } else if (tete >= 0xE0 && tete <= 0xEF) {
+        longueur = 3;
+        bas = tete == 0xE0 ? 0xA0 : 0x80;
+        haut = tete == 0xED ? 0x9F : 0xBF;
+    } else if (tete >= 0xF0 && tete <= 0xF4) {
+        longueur = 4;
+        bas = tete == 0xF0 ? 0x90 : 0x80;
+        haut = tete == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (longueur == 0 || texte.size() < longueur || octet(1) < bas || octet(1) > haut)
+        return 0;
+    for (std::size_t i = 2; i < longueur; ++i)
+        if (octet(i) < 0x80 || octet(i) > 0xBF)
+            return 0;
+    return longueur;
+}
+
+} // namespace
+
+std::string citeNom(std::string_view nom) {
+    std::string cite;
+    while (!nom.empty()) {
+        const auto premier = static_cast<unsigned char>(nom.front());
+        std::size_t longueur = premier < 0x80 ? 1 : longueurUtf8(nom);
+        // U+0080 to U+009F, which a terminal may take for controls.
+        const bool controleC1 =
+            longueur == 2 && premier == 0xC2 && static_cast<unsigned char>(nom[1]) <= 0x9F;
+        if (longueur == 0 || controleC1 || premier < 0x20 || premier == 0x7F) {
+            longueur = controleC1 ? 2 : 1;
+            for (std::size_t i = 0; i < longueur; ++i)
+                cite += formate("\\x%02X", static_cast<unsigned char>(nom[i]));
+        } else {
+            cite.append(nom.substr(0, longueur));
+        }
+        nom.remove_prefix(longueur);
+    }
+    return cite;
+}

@@ -53,3 +53,9 @@ struct RegleDeCitation {
 };
 
 std::string cite(std::string_view texte, const RegleDeCitation& regle);
+
+// A file name or an argument as every message of the program quotes it: whole, with its UTF-8
+// as it is, and \xNN for each control byte (C1 controls included) and each byte that is not
+// part of a UTF-8 character, so that no name can split a message, forge a line of its own or
+// reach the terminal as an escape sequence.
+std::string citeNom(std::string_view nom);

@@ -4,6 +4,7 @@
 
 #include "fichier.h"
 #include "formate.h"
+#include "lecture_texte.h"
 #include "messages.h"
 #include "monde.h"
 #include "niveau.h"
@@ -23,7 +24,8 @@ bool estTailleAdmise(std::string_view texte, std::int32_t& taille) {
 std::optional<std::int32_t> lisTaille(const char* argument) {
     std::int32_t taille = 0;
     if (!estTailleAdmise(argument, taille)) {
-        std::fprintf(stderr, msgTailleInvalide, argument, tailleMinimale, tailleMaximale);
+        std::fprintf(stderr, msgTailleInvalide, citeNom(argument).c_str(), tailleMinimale,
+                     tailleMaximale);
         return std::nullopt;
     }
     return taille;
@@ -66,12 +68,12 @@ std::optional<LigneDeCommande> niveauSeul(std::string contenu, const char* chemi
     const std::string_view declaree = tailleDeclaree(contenu);
     std::int32_t taille = 0;
     if (declaree.empty()) {
-        signaleRefus(formate(msgNiveauSansTaille, chemin));
+        signaleRefus(formate(msgNiveauSansTaille, citeNom(chemin).c_str()));
         return std::nullopt;
     }
     if (!estTailleAdmise(declaree, taille)) {
-        signaleRefus(formate(msgNiveauTailleInvalide, chemin, jetonLisible(declaree).c_str(),
-                             tailleMinimale, tailleMaximale));
+        signaleRefus(formate(msgNiveauTailleInvalide, citeNom(chemin).c_str(),
+                             jetonLisible(declaree).c_str(), tailleMinimale, tailleMaximale));
         return std::nullopt;
     }
     LigneDeCommande commande = mondeDeCote(taille);
@@ -145,7 +147,7 @@ LigneDeCommande tailleEtFichier(std::int32_t taille, const char* chemin) {
 void avertitArgumentsIgnores(int argc, const char* const* argv) {
     std::string ignores;
     for (int i = 1; i < argc; ++i)
-        ignores += formate(msgArgumentIgnore, argv[i]);
+        ignores += formate(msgArgumentIgnore, citeNom(argv[i]).c_str());
     std::fprintf(stderr, msgArgumentsIgnores, ignores.c_str());
 }
 

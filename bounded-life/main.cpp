@@ -9,6 +9,7 @@
 #include "ligne_de_commande.h"
 #include "monde.h"
 #include "texture_tuiles.h"
+#include "veille_des_signaux.h"
 
 #include <SDL.h>
 
@@ -26,13 +27,15 @@ int main(int argc, char** argv) {
         return 0;
     auto commande = lisLigneDeCommande(argc, argv);
     if (!commande) {
-        montreRefusAvantDeFinir();
+        montreRefusAvantDeFinir(2);
         return 2;
     }
     taille_monde_delimitee = commande->tailleMonde;
     Grille grille;
     std::int32_t** monde = alloueMonde(grille, commande->tailleGrille);
+    veilleLeDemarrage();
     if (!initSDL2()) {
+        termineVeille();
         destroySDL2();
         return 1;
     }

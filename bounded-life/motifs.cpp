@@ -115,7 +115,7 @@ LectureMotif lisMotifDuFichier(std::string_view contenu, const char* chemin,
                                std::int32_t tailleMax) {
     LectureMotif lecture = lisMotif(contenu, tailleMax);
     if (!lecture.motif) {
-        lecture.erreur = formate(msgMotifRefuse, chemin, lecture.erreur.c_str());
+        lecture.erreur = formate(msgMotifRefuse, citeNom(chemin).c_str(), lecture.erreur.c_str());
     }
     return lecture;
 }

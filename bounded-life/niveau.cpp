@@ -63,8 +63,9 @@ bool rangeValeur(std::int32_t** monde, Position& position, std::int32_t valeur) 
 }
 
 void signaleJeton(const char* nom_fichier, const Jeton& jeton) {
-    signaleRefus(formate(msgJetonInvalide, nom_fichier, static_cast<long long>(jeton.ligne),
-                         static_cast<long long>(jeton.colonne), jetonLisible(jeton.texte).c_str()));
+    signaleRefus(formate(msgJetonInvalide, citeNom(nom_fichier).c_str(),
+                         static_cast<long long>(jeton.ligne), static_cast<long long>(jeton.colonne),
+                         jetonLisible(jeton.texte).c_str()));
 }
 
 } // namespace

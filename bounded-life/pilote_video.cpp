@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,4 +55,10 @@ bool initialiseVideo() {
     }
     SDL_SetError("%s", raisons.empty() ? msgAucunPilote : raisons.c_str());
     return false;
+}
+
+void signaleAffichageMuet() {
+    char raison[128];
+    std::snprintf(raison, sizeof raison, msgAffichageMuet, secondesPourLAffichage);
+    std::fprintf(stderr, msgErreurSDL, raison);
 }

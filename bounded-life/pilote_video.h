@@ -12,3 +12,6 @@ bool initialiseVideo();
 // SDL_Init for ever: whoever starts the video waits this long at most, then takes it for no
 // display.
 inline constexpr int secondesPourLAffichage = 5;
+
+// Writes on standard error that the display has not answered in that time.
+void signaleAffichageMuet();

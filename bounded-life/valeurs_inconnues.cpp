@@ -4,6 +4,9 @@
 #include "messages.h"
 #include "monde.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 
 // A column of 0 and 1 has no bit set but the lowest; any other value, negative ones included,
@@ -47,7 +50,44 @@ const std::vector<Position>& valeursInconnues(std::int32_t** monde) {
     return listeGardee;
 }
 
-void signaleValeursInconnues(const std::vector<Position>& inconnues) {
-    for (const auto& p : inconnues)
-        std::printf(msgValeurInconnue, p.x, p.y);
+static bool finAnnoncee = false;
+
+void annonceFinDeSession(bool fin) {
+    finAnnoncee = fin;
+}
+
+// Whether the session is ending: the loop has taken a quit, or one waits in the queue, where
+// the window system's events and the signals SDL has caught are brought first.
+static bool finDemandee() {
+    if (finAnnoncee)
+        return true;
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
+// Set once a report has been cut short: the reports that follow it in the same pass of the
+// loop look at once, rather than writing for a while first.
+static bool finEnVue = false;
+
+bool signaleValeursInconnues(const std::vector<Position>& inconnues) {
+    // A glance at the clock every so many lines costs nothing next to writing them.
+    constexpr std::size_t lignesEntreDeuxRegards = 1024;
+    if (finEnVue && !inconnues.empty() && finDemandee())
+        return false;
+    finEnVue = false;
+    auto prochainRegard = std::chrono::steady_clock::now() + intervalleDeLaTrace;
+    for (std::size_t i = 0; i < inconnues.size(); ++i) {
+        if (i % lignesEntreDeuxRegards == lignesEntreDeuxRegards - 1) {
+            const auto maintenant = std::chrono::steady_clock::now();
+            if (maintenant >= prochainRegard) {
+                if (finDemandee()) {
+                    finEnVue = true;
+                    return false;
+                }
+                prochainRegard = maintenant + intervalleDeLaTrace;
+            }
+        }
+        std::printf(msgValeurInconnue, inconnues[i].x, inconnues[i].y);
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 // then cost a few reads instead of a pass over millions of cells.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -21,5 +22,16 @@ std::vector<Position> chercheValeursInconnues(std::int32_t** monde);
 // another side.
 const std::vector<Position>& valeursInconnues(std::int32_t** monde);
 
-// Writes the report line of each listed cell, in the list's order.
-void signaleValeursInconnues(const std::vector<Position>& inconnues);
+// Writes the report line of each listed cell, in the list's order. A world of millions of such
+// cells takes minutes to report, on every redraw: every intervalleDeLaTrace of writing, the
+// report looks whether the session is ending (a quit in SDL's queue, from the window's close
+// button or from SIGINT or SIGTERM, or one the loop has taken: annonceFinDeSession) and stops
+// there if it is. A
+// report shorter than that is always written whole, unless one before it in the same pass of
+// the loop was cut short. False when the report was cut short.
+bool signaleValeursInconnues(const std::vector<Position>& inconnues);
+
+inline constexpr std::chrono::milliseconds intervalleDeLaTrace{10};
+
+// The event loop has taken a quit (or, `fin` false, a session starts afresh, as in a test).
+void annonceFinDeSession(bool fin = true);

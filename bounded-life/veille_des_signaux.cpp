@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <poll.h>
@@ -24,12 +25,13 @@ int arret = -1; // an eventfd: written once the watch is to end
 std::thread veilleur;
 std::atomic<bool> delaiLeve{false};
 std::atomic<int> premierSignal{0};
+std::atomic<void (*)(int)> reactionCourante{nullptr};
 // Set by the watching thread once it is started and waits. A fork made meanwhile (the message
 // box's) could copy a lock that the new thread holds while it starts, in the C library or a
 // sanitizer's runtime, into a child that would then wait on it for ever.
 std::atomic<bool> enAttente{false};
 
-void veille(void (*reaction)(int), std::chrono::milliseconds delai, void (*surDelai)()) {
+void veille(std::chrono::milliseconds delai, void (*surDelai)()) {
     const auto echeance = std::chrono::steady_clock::now() + delai;
     enAttente = true;
     enAttente.notify_one();
@@ -43,8 +45,9 @@ void veille(void (*reaction)(int), std::chrono::milliseconds delai, void (*surDe
                 delaiLeve = true;
                 continue;
             }
-            // The deadline is looked at again at least this often, so that leveDelai is seen.
-            attente = static_cast<int>(std::min<std::int64_t>(reste.count(), 50));
+            // leveDelai needs no wake-up: a wait that ends at the deadline reads the flag
+            // again before surDelai may run.
+            attente = static_cast<int>(std::min<std::int64_t>(reste.count(), INT_MAX));
         }
         pollfd attendus[] = {{lecteurSignaux, POLLIN, 0}, {arret, POLLIN, 0}};
         if (poll(attendus, 2, attente) < 0 && errno != EINTR)
@@ -56,7 +59,7 @@ void veille(void (*reaction)(int), std::chrono::milliseconds delai, void (*surDe
             const int signal = static_cast<int>(lu.ssi_signo);
             int aucun = 0;
             premierSignal.compare_exchange_strong(aucun, signal);
-            reaction(signal);
+            reactionCourante.load()(signal);
         }
     }
 }
@@ -82,8 +85,13 @@ void commenceVeille(std::initializer_list<int> signaux, void (*reaction)(int),
     delaiLeve = false;
     premierSignal = 0;
     enAttente = false;
-    veilleur = std::thread(veille, reaction, delai, surDelai);
+    reactionCourante = reaction;
+    veilleur = std::thread(veille, delai, surDelai);
     enAttente.wait(false);
+}
+
+void changeReaction(void (*reaction)(int)) {
+    reactionCourante = reaction;
 }
 
 void leveDelai() {

@@ -16,6 +16,9 @@
 void commenceVeille(std::initializer_list<int> signaux, void (*reaction)(int signal),
                     std::chrono::milliseconds delai = {}, void (*surDelai)() = nullptr);
 
+// From now on, each signal the watch takes is handed to `reaction` instead.
+void changeReaction(void (*reaction)(int signal));
+
 // The time the watch was given no longer runs; signals are still taken.
 void leveDelai();
 

@@ -6,6 +6,7 @@
 #include "assets.h"
 
 #include "image_bounds.h"
+#include "quoted_name.h"
 #include "screen.h"
 #include "texts.h"
 
@@ -34,7 +35,7 @@ SDL_Texture* backgroundTexture = nullptr;
 static constexpr int fontPointSize = 50;
 
 static void reportMissing(const std::string& path) {
-    std::printf("%s%s: %s\n", texts::loadFailed, path.c_str(), SDL_GetError());
+    std::printf("%s%s: %s\n", texts::loadFailed, quotedName(path).c_str(), SDL_GetError());
 }
 
 // Where a file under Res/ is read from, and what was wrong with a place looked in before it
@@ -83,14 +84,14 @@ std::string resourcePath(const char* relative) {
 static std::string sourceOf(const char* relative) {
     const Found found = findResource(relative);
     if (!found.passedOver.empty() && found.path != found.passedOver)
-        std::printf("%s%s: %s%s%s\n", texts::loadFailed, found.passedOver.c_str(),
-                    found.why.message().c_str(), texts::takenFrom, found.path.c_str());
+        std::printf("%s%s: %s%s%s\n", texts::loadFailed, quotedName(found.passedOver).c_str(),
+                    found.why.message().c_str(), texts::takenFrom, quotedName(found.path).c_str());
     return found.path;
 }
 
 // Opens `path` for reading if it is a regular file: a FIFO or a device under Res/ would block
-// the start-up or never end. Null, with SDL's error set, otherwise.
-static SDL_RWops* openRegularFile(const std::string& path) {
+// the start-up or never end. Null, with SDL's error set, otherwise; `length` is its length.
+static std::FILE* openRegularFile(const std::string& path, uint64_t& length) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         SDL_SetError("%s", std::strerror(errno));
@@ -103,21 +104,25 @@ static SDL_RWops* openRegularFile(const std::string& path) {
         close(fd);
         return nullptr;
     }
-    return SDL_RWFromFP(file, SDL_TRUE);
+    length = static_cast<uint64_t>(status.st_size);
+    return file;
 }
 
 // Pixels the images not yet loaded may still hold.
 static uint64_t pixelsLeft = 0;
 
-// Whether the PNG in `file` claims a size that `piece` can use on this screen. Its header says
-// so before a single pixel is decoded; a few bytes claiming 65535 x 65535 would otherwise cost
-// gigabytes, and whatever the header check cannot read is not handed to the decoder.
-static bool sizeWithinBounds(SDL_RWops* file, Piece piece) {
+// Whether the PNG in `file` claims a size that `piece` can use on this screen, and holds no
+// more than that size needs. Its header says so before a single pixel is decoded; a few bytes
+// claiming 65535 x 65535 would otherwise cost gigabytes, chunks of gigabytes beside one pixel
+// minutes of reading, and a stream that inflates a thousandfold minutes of inflating. Whatever
+// the header check cannot read is not handed to the decoder.
+static bool sizeWithinBounds(std::FILE* file, uint64_t length, Piece piece) {
     std::array<unsigned char, pngHeaderBytes> header{};
-    const bool read = SDL_RWread(file, header.data(), header.size(), 1) == 1;
-    SDL_RWseek(file, 0, RW_SEEK_SET);
+    const bool read = std::fread(header.data(), header.size(), 1, file) == 1;
+    std::rewind(file);
     const std::optional<ImageSize> size = read ? pngHeaderSize(header.data()) : std::nullopt;
-    if (!size) {
+    const std::optional<uint64_t> decoded = read ? pngDecodedBytes(header.data()) : std::nullopt;
+    if (!size || !decoded) {
         SDL_SetError("%s", texts::notPngHeader);
         return false;
     }
@@ -137,16 +142,36 @@ static bool sizeWithinBounds(SDL_RWops* file, Piece piece) {
                      static_cast<unsigned long long>(pixelsLeft));
         return false;
     }
+    if (length > pngFileBound(*decoded)) {
+        SDL_SetError(texts::imageFileTooLong, static_cast<unsigned long long>(length),
+                     static_cast<unsigned long long>(pngFileBound(*decoded)), size->w, size->h);
+        return false;
+    }
+    if (!pngDataWithin(file, *decoded)) {
+        SDL_SetError(texts::imageDataTooLong, static_cast<unsigned long long>(*decoded), size->w,
+                     size->h);
+        return false;
+    }
     pixelsLeft -= pixels;
     return true;
 }
 
 static SDL_Surface* loadPng(const std::string& path, Piece piece) {
-    SDL_RWops* file = openRegularFile(path);
+    uint64_t length = 0;
+    std::FILE* file = openRegularFile(path, length);
     if (!file)
         return nullptr;
-    SDL_Surface* surface = sizeWithinBounds(file, piece) ? IMG_LoadPNG_RW(file) : nullptr;
-    SDL_RWclose(file);
+    if (!sizeWithinBounds(file, length, piece)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) {
+        std::fclose(file);
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
     return surface;
 }
 
@@ -164,10 +189,24 @@ static SDL_Texture* loadTexture(const char* relative, Piece piece) {
     return texture;
 }
 
+// A font file longer than this is none that a frame needs: the largest fonts of whole
+// scripts (CJK) are a few tens of megabytes.
+static constexpr uint64_t longestFont = uint64_t{64} << 20;
+
 static TTF_Font* openFont() {
     const std::string path = sourceOf(texts::fontFile);
-    SDL_RWops* file = openRegularFile(path);
-    TTF_Font* font = file ? TTF_OpenFontRW(file, 1, fontPointSize) : nullptr;
+    uint64_t length = 0;
+    std::FILE* file = openRegularFile(path, length);
+    if (file && length > longestFont) {
+        SDL_SetError(texts::fontFileTooLong, static_cast<unsigned long long>(length),
+                     static_cast<unsigned long long>(longestFont));
+        std::fclose(file);
+        file = nullptr;
+    }
+    SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (file && !stream)
+        std::fclose(file);
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, fontPointSize) : nullptr;
     if (!font)
         reportMissing(path);
     return font;

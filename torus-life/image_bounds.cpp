@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <zlib.h>
 
 static constexpr uint32_t leastBound = 2048;
 // Beyond a background the size of the screen, what the other images may hold together: a
@@ -31,6 +32,125 @@ std::optional<ImageSize> pngHeaderSize(const unsigned char* start) {
         read.substr(12, 4) != signature.substr(8))
         return std::nullopt;
     return ImageSize{bigEndian(start + 16), bigEndian(start + 20)};
+}
+
+// Bits a pixel takes for each PNG colour type and bit depth: none where they do not go
+// together.
+static int bitsPerPixel(unsigned bitDepth, unsigned colour) {
+    const bool anyDepth =
+        bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    const bool wholeBytes = bitDepth == 8 || bitDepth == 16;
+    switch (colour) {
+    case 0: // grey
+        return anyDepth ? static_cast<int>(bitDepth) : 0;
+    case 3: // palette
+        return anyDepth && bitDepth != 16 ? static_cast<int>(bitDepth) : 0;
+    case 2: // red, green, blue
+        return wholeBytes ? 3 * static_cast<int>(bitDepth) : 0;
+    case 4: // grey, alpha
+        return wholeBytes ? 2 * static_cast<int>(bitDepth) : 0;
+    case 6: // red, green, blue, alpha
+        return wholeBytes ? 4 * static_cast<int>(bitDepth) : 0;
+    default:
+        return 0;
+    }
+}
+
+// Rows of `w` pixels, each with its filter byte.
+static uint64_t rowsBytes(uint64_t w, uint64_t h, int bits) {
+    return w == 0 || h == 0 ? 0 : h * (1 + (w * static_cast<uint64_t>(bits) + 7) / 8);
+}
+
+std::optional<uint64_t> pngDecodedBytes(const unsigned char* start) {
+    const std::optional<ImageSize> size = pngHeaderSize(start);
+    const int bits = bitsPerPixel(start[24], start[25]);
+    const unsigned interlace = start[28];
+    if (!size || bits == 0 || interlace > 1)
+        return std::nullopt;
+    if (interlace == 0)
+        return rowsBytes(size->w, size->h, bits);
+    // Adam7: each pass a smaller image of its own, from its first column and row, every
+    // so many columns and rows.
+    struct Pass {
+        uint64_t x, y, dx, dy;
+    };
+    constexpr Pass passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    uint64_t bytes = 0;
+    for (const Pass& p : passes) {
+        const uint64_t w = size->w > p.x ? (size->w - p.x + p.dx - 1) / p.dx : 0;
+        const uint64_t h = size->h > p.y ? (size->h - p.y + p.dy - 1) / p.dy : 0;
+        bytes += rowsBytes(w, h, bits);
+    }
+    return bytes;
+}
+
+uint64_t pngFileBound(uint64_t decoded) {
+    // Deflate's stored blocks add 5 bytes to each 65535; zlib adds 6 bytes to the stream, and
+    // each chunk 12.
+    constexpr uint64_t otherChunks = uint64_t{1} << 20;
+    return decoded + decoded / 8192 + otherChunks;
+}
+
+enum class Inflated { goesOn, ended, beyondLimit };
+
+// Feeds the `length` bytes of an IDAT chunk to `stream`, counting what they inflate to into
+// `inflated`. The stream ends with its own end, a damaged byte or the file's end.
+static Inflated inflateChunk(std::FILE* file, uint32_t length, z_stream& stream, uint64_t& inflated,
+                             uint64_t limit) {
+    std::array<unsigned char, 16384> in{};
+    std::array<unsigned char, 65536> out{};
+    while (length > 0) {
+        const size_t want = std::min<size_t>(length, in.size());
+        if (std::fread(in.data(), 1, want, file) != want)
+            return Inflated::ended;
+        length -= static_cast<uint32_t>(want);
+        stream.next_in = in.data();
+        stream.avail_in = static_cast<uInt>(want);
+        while (stream.avail_in > 0) {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            inflated += out.size() - stream.avail_out;
+            if (inflated > limit)
+                return Inflated::beyondLimit;
+            if (result != Z_OK)
+                return Inflated::ended;
+        }
+    }
+    return Inflated::goesOn;
+}
+
+bool pngDataWithin(std::FILE* file, uint64_t decoded) {
+    // A stream a little longer than its rows costs nothing, and some writers leave one.
+    const uint64_t limit = decoded + 4096;
+    // No chunk is longer; a longer one is damage, left to the decoder.
+    constexpr uint32_t longestChunk = 0x7FFFFFFF;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return true;
+    uint64_t inflated = 0;
+    Inflated state = Inflated::goesOn;
+    std::fseek(file, 8, SEEK_SET);
+    while (state == Inflated::goesOn) {
+        unsigned char head[8];
+        if (std::fread(head, 1, sizeof head, file) != sizeof head)
+            break;
+        const uint32_t length = bigEndian(head);
+        const std::string_view type(reinterpret_cast<const char*>(head + 4), 4);
+        if (type == "IEND" || length > longestChunk)
+            break;
+        if (type == "IDAT")
+            state = inflateChunk(file, length, stream, inflated, limit);
+        else if (fseeko(file, static_cast<off_t>(length), SEEK_CUR) != 0)
+            break;
+        // The checksum.
+        if (fseeko(file, 4, SEEK_CUR) != 0)
+            break;
+    }
+    inflateEnd(&stream);
+    std::rewind(file);
+    return state != Inflated::beyondLimit;
 }
 
 static uint32_t bound(uint64_t shown) {

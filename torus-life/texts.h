@@ -46,6 +46,15 @@ inline constexpr char imageBeyondScreen[] =
     "the image is %u x %u pixels, more than the %u x %u this screen can use";
 inline constexpr char imageBeyondBudget[] =
     "the image is %u x %u pixels, more than the %llu pixels left for images on this screen";
+// Reasons for a file longer than what it holds needs: its length, then the bound, and for an
+// image the size its header gives.
+inline constexpr char imageFileTooLong[] =
+    "the file is %llu bytes, more than the %llu an image of %u x %u pixels needs";
+inline constexpr char fontFileTooLong[] = "the file is %llu bytes, more than the %llu a font needs";
+// The reason for an image whose data inflates to more than its header says it holds: the
+// bytes it says, then its size.
+inline constexpr char imageDataTooLong[] =
+    "its data inflates to more than the %llu bytes an image of %u x %u pixels holds";
 // The reason for a file that does not start as a PNG image does: signature, then its header.
 inline constexpr char notPngHeader[] = "not a PNG image with its header first";
 // After the path and the reason a place looked in first could not be read: where the file

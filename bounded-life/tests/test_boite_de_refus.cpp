@@ -32,4 +32,15 @@ TEST(CoupeEnLignes, CoupeAuxEspacesSansCouperUnCaractere) {
     }
 }
 
+// The box's lines are 60 characters at most: a line of exactly 60 stays whole, one of 61 is
+// broken at its last space.
+TEST(TexteDeLaBoite, DesLignesDeSoixanteCaracteresAuPlus) {
+    const std::string soixante = "bounded-life: " + std::string(46, 'n');
+    ASSERT_EQ(soixante.size(), 60u);
+    EXPECT_EQ(texteDeLaBoite(soixante + "\n"), soixante + "\n");
+    EXPECT_EQ(texteDeLaBoite(soixante + "é\n"), "bounded-life:\n" + std::string(46, 'n') + "é\n");
+    EXPECT_EQ(texteDeLaBoite("bounded-life: " + std::string(45, 'n') + " x\n"),
+              "bounded-life: " + std::string(45, 'n') + "\nx\n");
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "grille_de_test.h"
 #include "image_attendue.h"
 #include "messages.h"
+#include "pilote_video.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +142,94 @@ TEST_F(Demarrage, UnSignalFinitLeProgrammeEtSaBoiteDeRefus) {
     }
 }
 
+// One watch holds the ending signals from before SDL starts until the box is closed, so that no
+// signal falls to SDL's handler while the box is up: sent at any moment of the start-up, from
+// the display's connection to the box, SIGTERM and SIGINT end the program within moments, either
+// killed by the signal or through the quit it brings. The moments are drawn from a seeded
+// schedule across the start-up.
+TEST_F(Demarrage, UnSignalAToutMomentDuDemarrageFinitLeProgramme) {
+    startDisplay(1024, 768);
+    if (IsSkipped())
+        return;
+    const fs::path partiel = dossier / "partiel.txt";
+    scratch::writeFile(partiel, "3 0x1 1.5\n");
+    std::mt19937 hasard(27);
+    std::uniform_int_distribution<int> moment(40, 220);
+    for (int essai = 0; essai < 48; ++essai) {
+        const int signal = essai % 2 == 0 ? SIGTERM : SIGINT;
+        const int ms = moment(hasard);
+        SCOPED_TRACE(std::string(strsignal(signal)) + " at " + std::to_string(ms) + " ms");
+        e2e::Process p = e2e::spawn({BOUNDED_LIFE, "3", partiel.string()}, displayName);
+        e2e::sleepMs(ms);
+        e2e::sendSignal(p, signal);
+        ASSERT_TRUE(e2e::waitForExit(p, 3000)) << "held by its box";
+        if (WIFSIGNALED(p.status)) {
+            EXPECT_EQ(WTERMSIG(p.status), signal);
+        } else {
+            EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+            EXPECT_TRUE(p.out.ends_with(msgOnQuitte)) << p.out;
+        }
+        ASSERT_TRUE(plusAucuneFenetre());
+    }
+}
+
+// A signal that the program was started to ignore (nohup, a job in the background) stays
+// ignored while the program starts and while its box is up: the box stays, and the program
+// goes on.
+TEST_F(Demarrage, UnSignalIgnoreAuLancementLeResteDevantLaBoite) {
+    startDisplay(1024, 768);
+    if (IsSkipped())
+        return;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::signal(signal, SIG_IGN);
+        auto& p = lance({"absent.txt"});
+        std::signal(signal, SIG_DFL);
+        e2e::sendSignal(p, signal);
+        const unsigned long boite = waitForWindow(titreBoiteRefus);
+        ASSERT_NE(boite, 0u) << p.err;
+        e2e::sendSignal(p, signal);
+        e2e::sleepMs(300);
+        EXPECT_EQ(windowsTitled(titreBoiteRefus).size(), 1u) << "the box was closed";
+        EXPECT_EQ(waitpid(p.pid, &p.status, WNOHANG), 0) << "the program ended";
+        closeWindow(boite);
+        ASSERT_TRUE(e2e::waitForExit(p, 3000));
+        EXPECT_EQ(e2e::exitCode(p), 2) << p.err;
+    }
+}
+
+// The display's deadline runs only until the display has answered: a box the user reads for
+// longer than that stays up, and the program waits for it; once it is closed, signals are
+// handled as at any other time.
+TEST_F(Demarrage, LaBoiteResteAuDelaDuDelaiDeLAffichage) {
+    startDisplay(1024, 768);
+    if (IsSkipped())
+        return;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"absent.txt"}, std::vector<std::string>{"20", "absent.txt"}}) {
+        SCOPED_TRACE(arguments.size() == 1 ? "a file alone" : "beside a size");
+        auto& p = lance(arguments);
+        const unsigned long boite = waitForWindow(titreBoiteRefus);
+        ASSERT_NE(boite, 0u) << p.err;
+        e2e::sleepMs((secondesPourLAffichage + 1) * 1000);
+        ASSERT_EQ(windowsTitled(titreBoiteRefus).size(), 1u) << p.err;
+        closeWindow(boite);
+        if (arguments.size() == 1) {
+            ASSERT_TRUE(e2e::waitForExit(p, 3000));
+            EXPECT_EQ(e2e::exitCode(p), 2);
+        } else {
+            // The watch ends with the box: SIGTERM then brings the quit, as at any other time.
+            ASSERT_NE(waitForWindow(titre), 0u);
+            ASSERT_TRUE(e2e::waitUntilCatching(p, SIGTERM));
+            e2e::sendSignal(p, SIGTERM);
+            ASSERT_TRUE(e2e::waitForExit(p, 3000));
+            EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+            EXPECT_TRUE(p.out.ends_with(msgOnQuitte)) << p.out;
+        }
+        EXPECT_EQ(p.err.find("ne répond pas"), std::string::npos) << p.err;
+    }
+}
+
 // A program killed outright takes its box with it.
 TEST_F(Demarrage, SIGKILLEmporteLaBoite) {
     startDisplay(1280, 1024);
@@ -225,31 +315,60 @@ TEST_F(Demarrage, LaBoiteEstSurLEcranAuMilieuDeLaFenetreDevantLeMondeDessine) {
     }
 }
 
-// A display that never answers is given up after a few seconds, with the message and status of
-// no display; SIGINT and SIGTERM end a program still waiting for it, at once, as they end any
-// program.
+// A display that never answers is given up after a few seconds, with the message of no display,
+// whether the program was to open its window (status 1) or only to show the box of a file
+// refused alone (its status, 2); SIGINT and SIGTERM end a program still waiting for it, at
+// once, as they end any program, unless the program was started to ignore them.
 TEST(AffichageMuet, AbandonneApresQuelquesSecondesEtObeitAuxSignaux) {
     const e2e::SilentDisplay serveur;
     ASSERT_FALSE(serveur.name.empty()) << "no free display number for the silent server";
-    {
-        SCOPED_TRACE("no signal");
-        auto p = e2e::spawn({BOUNDED_LIFE, "10"}, serveur.name);
-        EXPECT_FALSE(e2e::waitForOutput(p, "window event", 2000)) << "answered by nobody";
-        ASSERT_TRUE(e2e::waitForExit(p, 15000));
-        EXPECT_EQ(e2e::exitCode(p), 1);
-        EXPECT_EQ(p.out, "");
-        EXPECT_EQ(p.err,
-                  "Erreur d'initialisation de la SDL : l'affichage ne répond pas après 5 s\n");
+    const std::string muet =
+        "Erreur d'initialisation de la SDL : l'affichage ne répond pas après 5 s\n";
+    const struct {
+        const char* nom;
+        std::vector<std::string> argv;
+        int statut;
+        std::string erreur;
+    } cas[] = {
+        {"a window", {BOUNDED_LIFE, "10"}, 1, muet},
+        {"the box of a file refused alone",
+         {BOUNDED_LIFE, "absent.txt"},
+         2,
+         "bounded-life: impossible d'ouvrir 'absent.txt' : fichier ou dossier introuvable\n" +
+             muet},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        {
+            SCOPED_TRACE("no signal");
+            const auto debut = std::chrono::steady_clock::now();
+            auto p = e2e::spawn(c.argv, serveur.name);
+            EXPECT_FALSE(e2e::waitForOutput(p, "window event", 2000)) << "answered by nobody";
+            ASSERT_TRUE(e2e::waitForExit(p, 15000));
+            EXPECT_GE(std::chrono::steady_clock::now() - debut,
+                      std::chrono::seconds(secondesPourLAffichage));
+            EXPECT_EQ(e2e::exitCode(p), c.statut);
+            EXPECT_EQ(p.out, "");
+            EXPECT_EQ(p.err, c.erreur);
+        }
+        for (const int signal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(strsignal(signal));
+            auto p = e2e::spawn(c.argv, serveur.name);
+            e2e::sleepMs(500);
+            e2e::sendSignal(p, signal);
+            ASSERT_TRUE(e2e::waitForExit(p, 2000))
+                << "the signal did not end a program still starting";
+            ASSERT_TRUE(WIFSIGNALED(p.status)) << p.err;
+            EXPECT_EQ(WTERMSIG(p.status), signal);
+        }
     }
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(strsignal(signal));
-        auto p = e2e::spawn({BOUNDED_LIFE, "10"}, serveur.name);
-        e2e::sleepMs(500);
-        e2e::sendSignal(p, signal);
-        ASSERT_TRUE(e2e::waitForExit(p, 2000)) << "the signal did not end a program still starting";
-        ASSERT_TRUE(WIFSIGNALED(p.status)) << p.err;
-        EXPECT_EQ(WTERMSIG(p.status), signal);
-    }
+    std::signal(SIGTERM, SIG_IGN);
+    auto p = e2e::spawn({BOUNDED_LIFE, "10"}, serveur.name);
+    std::signal(SIGTERM, SIG_DFL);
+    e2e::sleepMs(500);
+    e2e::sendSignal(p, SIGTERM);
+    ASSERT_TRUE(e2e::waitForExit(p, 15000));
+    EXPECT_EQ(e2e::exitCode(p), 1) << "an ignored SIGTERM ended the program";
 }
 
 // A trace whose reader goes away (`bounded-life 10 | head -1`) ends there; the session goes on:

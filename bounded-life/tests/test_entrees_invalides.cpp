@@ -401,6 +401,41 @@ TEST_F(EntreesInvalides, FermerPendantQuUneToucheEstTenueOuParUnSignalFinitNorma
     }
 }
 
+// A level full of values that are neither 0 nor 1 has every redraw report millions of cells,
+// which takes seconds a frame even written to /dev/null: the close button, SIGINT and SIGTERM
+// still end the session at once, through its normal shutdown.
+TEST_F(EntreesInvalides, UnRapportDeMillionsDeCellulesNeRetientPasLaFin) {
+    startDisplay(800, 800);
+    if (IsSkipped())
+        return;
+    constexpr int cote = 2048;
+    std::string niveau = std::to_string(cote) + "\n";
+    std::string rangee;
+    for (int x = 0; x < cote; ++x)
+        rangee += "-1 ";
+    rangee.back() = '\n';
+    for (int y = 0; y < cote; ++y)
+        niveau += rangee;
+    const std::string chemin = ecris("moins-un.txt", niveau);
+    for (const int signal : {0, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == 0 ? "window closed" : strsignal(signal));
+        auto& p = track(e2e::spawn(
+            {"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/null", BOUNDED_LIFE, chemin}, displayName));
+        const unsigned long fenetre = waitForWindow(titre, 60000);
+        ASSERT_NE(fenetre, 0u) << p.err;
+        // Past the start-up, and into the reports of the first frames.
+        ASSERT_TRUE(e2e::waitUntilCatching(p, SIGTERM, 60000));
+        e2e::sleepMs(500);
+        if (signal == 0)
+            closeWindow(fenetre);
+        else
+            e2e::sendSignal(p, signal);
+        ASSERT_TRUE(e2e::waitForExit(p, 2000)) << "still reporting";
+        EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+        EXPECT_EQ(p.err, "");
+    }
+}
+
 void fermeFlux(e2e::Process& p) {
     close(p.outFd);
     close(p.errFd);

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -260,6 +262,69 @@ TEST(FileEvenements, UneSerieDEvenementsEcritChaqueTraceEtPresenteUneImage) {
     unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
     std::filesystem::current_path(avant);
     std::filesystem::remove_all(dossier);
+}
+
+// The report of millions of cells that are neither dead nor live is written whole and as it
+// always is, unless the session is ending: a quit in the queue (the close button, or SIGTERM,
+// which SDL turns into one), or one the loop has taken, cuts it at a line's end within moments,
+// and the reports of the same pass after it are not written at all.
+TEST(RapportDesValeurs, UneFinDemandeeCoupeUnLongRapportSinonEntier) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::vector<Position> inconnues;
+    std::string entier;
+    for (int i = 0; i < 1 << 20; ++i) {
+        inconnues.push_back({i / 4096, i % 4096});
+        entier += "Problème valeur tableau monde. " + std::to_string(i / 4096) + "; " +
+                  std::to_string(i % 4096) + "\n";
+    }
+    const std::vector<Position> une = {{3, 4}};
+    const std::string rapportDeUne = "Problème valeur tableau monde. 3; 4\n";
+    const struct {
+        const char* nom;
+        void (*fin)();
+    } cas[] = {
+        {"nothing asks to end", nullptr},
+        {"a quit in the queue",
+         [] {
+             SDL_Event quitte{};
+             quitte.type = SDL_QUIT;
+             SDL_PushEvent(&quitte);
+         }},
+        {"SIGTERM, caught by SDL", [] { raise(SIGTERM); }},
+        {"a quit the loop has taken",
+         [] {
+             SDL_Event quitte{};
+             quitte.type = SDL_QUIT;
+             traiteEvenement(quitte, nullptr);
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.fin != nullptr)
+            c.fin();
+        CaptureStdout();
+        const bool whole = signaleValeursInconnues(inconnues);
+        const bool suivant = signaleValeursInconnues(une);
+        const std::string ecrit = GetCapturedStdout();
+        if (c.fin == nullptr) {
+            EXPECT_TRUE(whole);
+            EXPECT_TRUE(suivant);
+            EXPECT_TRUE(ecrit == entier + rapportDeUne) << ecrit.size() << " bytes";
+        } else {
+            EXPECT_FALSE(whole);
+            EXPECT_FALSE(suivant) << "the next report of the pass was written";
+            EXPECT_LT(ecrit.size(), entier.size());
+            EXPECT_TRUE(ecrit.empty() || ecrit.ends_with('\n'));
+            EXPECT_EQ(entier.compare(0, ecrit.size(), ecrit), 0) << "not the report's start";
+        }
+        running = 1;
+        annonceFinDeSession(false);
+        SDL_FlushEvent(SDL_QUIT);
+        CaptureStdout();
+        EXPECT_TRUE(signaleValeursInconnues(une)) << "once the session goes on";
+        EXPECT_EQ(GetCapturedStdout(), rapportDeUne);
+    }
+    SDL_Quit();
 }
 
 } // namespace

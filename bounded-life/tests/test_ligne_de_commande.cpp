@@ -5,6 +5,7 @@
 #include "fichier.h"
 #include "formate.h"
 #include "grille_de_test.h"
+#include "lecture_texte.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
 
@@ -140,6 +141,46 @@ TEST(LisLigneDeCommande, NommeLesArgumentsIgnoresDansUnSeulAvertissement) {
     EXPECT_FALSE(commande->motif.has_value());
 }
 
+// Names are quoted as the file's contents are: UTF-8 as it is, \xNN for control bytes (C1
+// ones too) and for every byte that is no part of a UTF-8 character.
+TEST(CiteNom, EchappeLesOctetsDeControleEtCeuxQuiNeSontPasDeLUtf8) {
+    const struct {
+        const char* nom;
+        std::string texte;
+        std::string cite;
+    } cas[] = {
+        {"plain", "niveau.txt", "niveau.txt"},
+        {"accents and a CJK character", "été 世.txt", "été 世.txt"},
+        {"a four-byte character", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"a line feed", "a\nb", "a\\x0Ab"},
+        {"a carriage return and a tab", "a\rb\tc", "a\\x0Db\\x09c"},
+        {"an escape sequence", "\x1B[2J", "\\x1B[2J"},
+        {"DEL", "a\x7F", "a\\x7F"},
+        {"a C1 control (CSI)",
+         "a\xC2\x9B"
+         "2J",
+         "a\\xC2\\x9B2J"},
+        {"the first character past C1", "\xC2\xA0", "\xC2\xA0"},
+        {"Latin-1", "caf\xE9.txt", "caf\\xE9.txt"},
+        {"a stray continuation byte",
+         "a\x80"
+         "b",
+         "a\\x80b"},
+        {"an overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
+        {"an overlong three-byte form", "\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
+        {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"a character cut short at the end", "a\xE2\x82", "a\\xE2\\x82"},
+        {"a character cut short before ASCII", "\xE2\x82z", "\\xE2\\x82z"},
+        {"a NUL", std::string("a\0b", 3), "a\\x00b"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(citeNom(c.texte), c.cite);
+    }
+}
+
 class Fichiers : public DossierDeTest {};
 
 // A file alone must bring a world: when it cannot, the program says why and opens nothing.
@@ -181,6 +222,68 @@ TEST_F(Fichiers, RefuseUnFichierSeulQuiNeDonneAucunMonde) {
         EXPECT_EQ(GetCapturedStderr(), c.erreur);
         EXPECT_EQ(GetCapturedStdout(), "");
         EXPECT_FALSE(commande.has_value());
+    }
+}
+
+// No name can forge a line: in every message that names a file or an argument, a line feed, an
+// escape sequence and bytes that are not UTF-8 are quoted, and the message stays one line.
+TEST_F(Fichiers, UnNomNeFaitJamaisQuUneLigneDuMessage) {
+    const std::string nom = "a\nbounded-life: faux\x1B[2J\xFF";
+    const std::string cite = "a\\x0Abounded-life: faux\\x1B[2J\\xFF";
+    const std::string chemin = (dossier / nom).string();
+    const std::string citeChemin = (dossier / cite).string();
+    const struct {
+        const char* cas;
+        const char* contenu; // nullptr: no such file
+        std::vector<const char*> arguments;
+        std::string erreur;
+    } cas[] = {
+        {"a file that cannot be opened",
+         nullptr,
+         {chemin.c_str()},
+         formate(msgOuvertureFichier, citeChemin.c_str(), "fichier ou dossier introuvable")},
+        {"a level without a size",
+         " \n",
+         {chemin.c_str()},
+         formate(msgNiveauSansTaille, citeChemin.c_str())},
+        {"a level with a bad size",
+         "0\n",
+         {chemin.c_str()},
+         formate(msgNiveauTailleInvalide, citeChemin.c_str(), "0", 1, 4096)},
+        {"a level with a bad value",
+         "2 0 x 0 0\n",
+         {"2", chemin.c_str()},
+         formate(msgJetonInvalide, citeChemin.c_str(), 1LL, 5LL, "x")},
+        {"a refused pattern",
+         "x = 2, y = 1\n2o\n",
+         {chemin.c_str()},
+         formate(msgMotifRefuse, citeChemin.c_str(), formate(msgRLESansFin, 2).c_str())},
+        {"a size that is no number",
+         nullptr,
+         {nom.c_str(), "b.txt"},
+         formate(msgTailleInvalide, cite.c_str(), 1, 4096)},
+        {"ignored arguments",
+         nullptr,
+         {"1", "2", nom.c_str()},
+         formate(msgArgumentsIgnores, (" '1' '2' '" + cite + "'").c_str())},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        std::filesystem::remove(chemin);
+        if (c.contenu != nullptr)
+            ecrit(nom.c_str(), c.contenu);
+        CaptureStdout();
+        CaptureStderr();
+        // A level's values are read once the world is made.
+        const auto commande = lis(c.arguments);
+        Grille grille;
+        if (commande)
+            rempliMonde(alloueMonde(grille, commande->tailleGrille), *commande);
+        const std::string erreur = GetCapturedStderr();
+        GetCapturedStdout();
+        EXPECT_EQ(erreur, c.erreur);
+        EXPECT_EQ(std::count(erreur.begin(), erreur.end(), '\n'), 1) << erreur;
+        EXPECT_EQ(erreur.find('\x1B'), std::string::npos);
     }
 }
 

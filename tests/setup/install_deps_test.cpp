@@ -23,9 +23,9 @@ namespace {
 
 // What ./run needs, and what ./test adds, by Debian package, in the script's order.
 const std::string runPackages = "cmake make g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev "
-                                "fonts-roboto zenity libdecor-0-plugin-1-cairo";
+                                "zlib1g-dev fonts-roboto zenity libdecor-0-plugin-1-cairo";
 const std::string testPackages =
-    "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev zlib1g-dev clang "
+    "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev clang "
     "libclang-rt-dev xvfb xdotool weston evilwm desktop-file-utils shared-mime-info "
     "libglib2.0-bin libxml2-utils appstream man-db lintian dpkg-dev fakeroot acl attr "
     "g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu qemu-user-static googletest "
@@ -144,6 +144,14 @@ class InstallDeps : public ::testing::TestWithParam<Situation> {
     void cmakeSeeing(const std::vector<std::string>& packages) {
         const fs::path prefix = dir / "prefix";
         for (const std::string& package : packages) {
+            // CMake's own FindZLIB looks for the header and the library themselves.
+            if (package == "ZLIB") {
+                fs::create_directories(prefix / "include");
+                fs::create_directories(prefix / "lib");
+                scratch::writeFile(prefix / "include/zlib.h", "#define ZLIB_VERSION \"1.3\"\n");
+                scratch::writeFile(prefix / "lib/libz.so", "");
+                continue;
+            }
             fs::create_directories(prefix / "lib/cmake" / package);
             scratch::writeFile(prefix / "lib/cmake" / package / (package + "Config.cmake"),
                                "add_library(" + package + "::" + package +
@@ -228,7 +236,7 @@ std::vector<std::string> with(std::vector<std::string> words) {
 }
 
 // The libraries building and running needs.
-const std::vector<std::string> sdlPackages = {"SDL2", "SDL2_image", "SDL2_ttf"};
+const std::vector<std::string> sdlPackages = {"SDL2", "SDL2_image", "SDL2_ttf", "ZLIB"};
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, InstallDeps,
@@ -286,20 +294,20 @@ INSTANTIATE_TEST_SUITE_P(
                   .cmakePackages = sdlPackages,
                   .aptGet = AptGet::absent,
                   .status = 1,
-                  .message = with(
-                      {"apt-get was not found", "command: xdotool",
-                       "library: GoogleTest: the tests (Debian: libgtest-dev, Fedora: "
-                       "gtest-devel, Arch: gtest, openSUSE: googletest-devel)\n",
-                       "command: lintian: the packaging tests check the Debian package "
-                       "with it (Debian: lintian, Fedora: none, Arch: none, openSUSE: none)\n",
-                       "looked for as the build looks for them, with CMake's find_package",
-                       "\n  Fedora:   sudo dnf install gtest-devel gmock-devel "
-                       "google-benchmark-devel libX11-devel libXtst-devel zlib-devel clang "
-                       "compiler-rt xorg-x11-server-Xvfb xdotool weston",
-                       "\n  Arch:     sudo pacman -S --needed gtest benchmark libx11 libxtst ",
-                       "\n  openSUSE: sudo zypper install googletest-devel googlemock-devel "
-                       "benchmark-devel libX11-devel libXtst-devel zlib-devel clang compiler-rt "
-                       "xorg-x11-server-Xvfb xdotool weston"}),
+                  .message =
+                      with({"apt-get was not found", "command: xdotool",
+                            "library: GoogleTest: the tests (Debian: libgtest-dev, Fedora: "
+                            "gtest-devel, Arch: gtest, openSUSE: googletest-devel)\n",
+                            "command: lintian: the packaging tests check the Debian package "
+                            "with it (Debian: lintian, Fedora: none, Arch: none, openSUSE: none)\n",
+                            "looked for as the build looks for them, with CMake's find_package",
+                            "\n  Fedora:   sudo dnf install gtest-devel gmock-devel "
+                            "google-benchmark-devel libX11-devel libXtst-devel clang "
+                            "compiler-rt xorg-x11-server-Xvfb xdotool weston",
+                            "\n  Arch:     sudo pacman -S --needed gtest benchmark libx11 libxtst ",
+                            "\n  openSUSE: sudo zypper install googletest-devel googlemock-devel "
+                            "benchmark-devel libX11-devel libXtst-devel clang compiler-rt "
+                            "xorg-x11-server-Xvfb xdotool weston"}),
                   .notSaid = {"library: SDL2", "command: make", "command: CMake", " - "}},
         Situation{.name = "NoPackageToolsNoLibraryFoundNamesThem",
                   .command = {"scripts/install-deps", "run"},

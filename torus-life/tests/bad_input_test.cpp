@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -121,6 +122,19 @@ TEST_F(BadInput, EachMissingResourceIsNamedAndTheGameStillPlays) {
     }
 }
 
+// One pixel behind ten private chunks of 2^31 - 1 bytes each, the longest a chunk may be: 20
+// GB to read, in a file that takes a few blocks of the disk.
+void makeSparseChunks(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << png::signature << png::header(1, 1);
+    constexpr std::uint32_t longest = 0x7FFFFFFF;
+    for (int i = 0; i < 10; ++i) {
+        out << png::bigEndian(longest) << "prIv";
+        out.seekp(std::streamoff{longest} + 4, std::ios::cur);
+    }
+    out << png::chunk("IDAT", png::deflated(std::string(5, '\0'))) << png::chunk("IEND", "");
+}
+
 // What the working directory's Res/ holds under an image's name may be anything: each is named
 // with its reason, the program does not wait on it or decode it, plays and ends normally.
 TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
@@ -153,6 +167,21 @@ TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
              scratch::writeFile(f, png::claiming(20000, 20000, png::chunk("paDd", padding)));
          },
          "not a PNG image with its header first"},
+        {"a header claiming 16 x 2049 pixels, taller than the title can show",
+         [](const fs::path& f) { scratch::writeFile(f, png::claiming(16, 2049)); },
+         "the image is 16 x 2049 pixels, more than the 3840 x 2048 this screen can use"},
+        {"ten private chunks of 2^31 - 1 bytes beside one pixel, in a sparse file",
+         [](const fs::path& f) { scratch::writeFile(f, ""), makeSparseChunks(f); },
+         "the file is 21474836658 bytes, more than the 1048581 an image of 1 x 1 pixels needs"},
+        {"a 1 x 1 image whose data inflates to 256 MiB",
+         [](const fs::path& f) {
+             scratch::writeFile(f, png::inflatingTo(1, 1, size_t{256} << 20));
+         },
+         "its data inflates to more than the 5 bytes an image of 1 x 1 pixels holds"},
+        {"a 2048 x 2048 image whose data inflates to 32 MiB",
+         [](const fs::path& f) { scratch::writeFile(f, png::inflatingTo(2048, 2048, 32 << 20)); },
+         "its data inflates to more than the 16779264 bytes an image of 2048 x 2048 pixels "
+         "holds"},
         {"text", [](const fs::path& f) { scratch::writeFile(f, "Game Of Life\n"); },
          "not a PNG image with its header first"},
         {"a 1-bit palette image of 16384 x 16384 pixels, 33 kB long",
@@ -172,6 +201,75 @@ TEST_F(BadInput, AnImageThatIsNotAPlainPictureIsRefusedWithItsReason) {
         quitWithX(p);
         EXPECT_EQ(p.out,
                   std::string(texts::loadFailed) + texts::titleImage + ": " + c.reason + "\n");
+    }
+}
+
+// Whether `p` has ended, leaving it to be waited for.
+bool ended(const e2e::Process& p) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(p.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid != 0;
+}
+
+// Whatever Res/ holds, the start-up reads no more of it than a screen can use: x and SIGTERM
+// sent as soon as the window shows end the program within a second, also while it would
+// otherwise read gigabytes of chunks or inflate a stream a thousandfold.
+TEST_F(BadInput, XAndSigtermEndTheProgramWhileAHostileResLoads) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    fs::copy(builtRes(), dir / resDir);
+    fs::remove(dir / texts::titleImage);
+    makeSparseChunks(dir / texts::titleImage);
+    scratch::writeFile(dir / texts::backgroundImage, png::inflatingTo(1920, 1080, 64 << 20));
+    for (const int signal : {0, SIGTERM}) {
+        SCOPED_TRACE(signal == 0 ? "x" : "SIGTERM");
+        e2e::Process& p = start();
+        const auto shown = std::chrono::steady_clock::now();
+        if (signal == 0) {
+            // Keys reach the program once its first frame is up.
+            for (int sent = 0; sent < 20 && !ended(p); ++sent) {
+                ASSERT_TRUE(key("x"));
+                e2e::sleepMs(50);
+            }
+        } else {
+            e2e::sendSignal(p, signal);
+        }
+        ASSERT_TRUE(e2e::waitForExit(p, 1000));
+        EXPECT_LT(std::chrono::steady_clock::now() - shown, std::chrono::seconds(1));
+        // A SIGTERM that comes while the window is still being made ends the program as it
+        // ends any program; from then on it brings the quit.
+        if (signal != 0 && WIFSIGNALED(p.status))
+            EXPECT_EQ(WTERMSIG(p.status), signal);
+        else
+            EXPECT_EQ(e2e::exitCode(p), 0) << p.err;
+    }
+}
+
+// A font file longer than any font, 64 MiB, is refused by its length before the font library
+// reads it; one of that length is read, and refused by the library for what it holds.
+TEST_F(BadInput, AFontFileLongerThanAnyFontIsRefusedByItsLength) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    constexpr std::uintmax_t longest = std::uintmax_t{64} << 20;
+    for (const std::uintmax_t length : {longest + 1, longest}) {
+        SCOPED_TRACE(length);
+        fs::remove_all(dir / resDir);
+        fs::copy(builtRes(), dir / resDir);
+        fs::remove(dir / texts::fontFile);
+        scratch::writeFile(dir / texts::fontFile, "");
+        fs::resize_file(dir / texts::fontFile, length);
+        e2e::Process& p = start();
+        playOneCell();
+        quitWithX(p);
+        const std::string refused = std::string(texts::loadFailed) + texts::fontFile +
+                                    ": the file is 67108865 bytes, more than the 67108864 a "
+                                    "font needs\n";
+        if (length > longest)
+            EXPECT_EQ(p.out, refused);
+        else
+            EXPECT_EQ(p.out.find("a font needs"), std::string::npos) << p.out;
     }
 }
 
@@ -250,6 +348,43 @@ TEST_F(BadInput, AResThatCannotBeReadIsNamedWithWhereEachFileWasTakenFrom) {
             fs::permissions(dir / resDir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir / resDir);
     }
+}
+
+// Of two places that cannot be read, a Res/ in the working directory and one beside the
+// program, both link loops, the first is named, with the installed copy the files were taken
+// from; a line feed and an escape sequence in the program's folder are quoted, so that every
+// file stays one line.
+TEST_F(BadInput, OfTwoUnreadablePlacesTheFirstIsNamedAndNamesAreQuoted) {
+    startDisplay(W, H);
+    if (IsSkipped())
+        return;
+    const fs::path prefix = dir / "pre\nfix\x1B[2J";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/torus-life");
+    const std::string binary = lone::binary(prefix / "bin");
+    ASSERT_FALSE(binary.empty());
+    fs::copy(builtRes(), prefix / "share/torus-life" / resDir);
+    // A title there that is no image: the place it was read from is quoted in its refusal too.
+    const fs::path share = prefix / "share/torus-life";
+    fs::remove(share / texts::titleImage);
+    scratch::writeFile(share / texts::titleImage, "Game Of Life\n");
+    fs::create_symlink(resDir, prefix / "bin" / resDir);
+    fs::create_symlink(resDir, dir / resDir);
+    e2e::Process& p = startBinary(binary);
+    playOneCell();
+    quitWithX(p);
+    const std::string taken =
+        (fs::canonical(dir) / "pre\\x0Afix\\x1B[2J/bin/../share/torus-life").string() + "/";
+    std::string expected;
+    for (const char* file : {texts::fontFile, texts::titleImage, texts::playButtonImage,
+                             texts::columnImage, texts::backgroundImage}) {
+        expected += std::string(texts::loadFailed) + file +
+                    ": Too many levels of symbolic links; taken from " + taken + file + "\n";
+        if (file == std::string(texts::titleImage))
+            expected +=
+                std::string(texts::loadFailed) + taken + file + ": " + texts::notPngHeader + "\n";
+    }
+    EXPECT_EQ(p.out, expected);
 }
 
 // A save that cannot be written says why on standard output instead of "Saved map to map.txt",

@@ -1,6 +1,7 @@
 // PNG files made byte by byte, as an attacker or a careless tool may make them: a header that
-// claims any size with no pixels behind it, a chunk before the header, and a small file that
-// decodes to a large 1-bit palette image. The checksums are real, so a decoder believes them.
+// claims any size with no pixels behind it, a chunk before the header, a small file that
+// decodes to a large 1-bit palette image, and data that inflates to more than its header says. The
+// checksums are real, so a decoder believes them.
 #pragma once
 
 #include <zlib.h>
@@ -45,6 +46,23 @@ inline std::string claiming(uint32_t w, uint32_t h, const std::string& before = 
     return signature + before + header(w, h) + chunk("IEND", "");
 }
 
+// `raw` as a zlib stream, as an IDAT chunk holds it.
+inline std::string deflated(const std::string& raw) {
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
+    packed.resize(packedSize);
+    return packed;
+}
+
+// A w x h RGBA image whose data inflates to `inflated` zeros, whatever its header says it
+// holds: a thousandth of that in the file.
+inline std::string inflatingTo(uint32_t w, uint32_t h, size_t inflated) {
+    return signature + header(w, h) + chunk("IDAT", deflated(std::string(inflated, '\0'))) +
+           chunk("IEND", "");
+}
+
 // A whole w x h image of one bit a pixel, every pixel palette entry 0 (white): a few bytes of
 // compressed zeros a row that decode to w x h pixels of four bytes.
 inline std::string whitePalette(uint32_t w, uint32_t h) {
@@ -53,13 +71,8 @@ inline std::string whitePalette(uint32_t w, uint32_t h) {
     raw.reserve(row.size() * h);
     for (uint32_t y = 0; y < h; ++y)
         raw += row;
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
-    packed.resize(packedSize);
     return signature + header(w, h, 1, 3) + chunk("PLTE", std::string("\xff\xff\xff\0\0\0", 6)) +
-           chunk("IDAT", packed) + chunk("IEND", "");
+           chunk("IDAT", deflated(raw)) + chunk("IEND", "");
 }
 
 } // namespace png

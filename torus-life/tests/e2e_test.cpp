@@ -457,7 +457,8 @@ TEST(TorusLifeSetUp, NoDisplayEndsWithTheWindowMessageAndStatusOne) {
 // A display that takes the connection and never answers, as a stopped or hung server: the
 // program gives up on it after a few seconds as when there is no display, and until then
 // SIGTERM and SIGINT end it as they end a program that catches neither. A SIGINT ignored by
-// whoever started it, as a shell does for a job in the background, stays ignored.
+// whoever started it, as a shell does for a job in the background, stays ignored, and a
+// SIGTERM it blocked stays blocked.
 TEST(TorusLifeSetUp, ADisplayThatNeverAnswersIsGivenUpAndSignalsEndTheWait) {
     // SDL, and so the program, takes SIGINT only when it finds the signal's default action.
     std::signal(SIGINT, SIG_DFL);
@@ -465,11 +466,13 @@ TEST(TorusLifeSetUp, ADisplayThatNeverAnswersIsGivenUpAndSignalsEndTheWait) {
         const char* name;
         int signal; // 0: none sent
         bool ignoredByStarter;
+        bool blockedByStarter = false;
     } cases[] = {
         {"nothing sent", 0, false},
         {"SIGTERM", SIGTERM, false},
         {"SIGINT", SIGINT, false},
         {"SIGINT ignored by whoever started it", SIGINT, true},
+        {"SIGTERM blocked by whoever started it", SIGTERM, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,11 +481,19 @@ TEST(TorusLifeSetUp, ADisplayThatNeverAnswersIsGivenUpAndSignalsEndTheWait) {
         std::vector<std::string> argv{TORUS_LIFE_BINARY};
         if (c.ignoredByStarter)
             argv = {"/bin/sh", "-c", "trap '' INT; exec \"$0\"", TORUS_LIFE_BINARY};
+        // The child inherits the mask it is forked with, and keeps it through exec.
+        sigset_t only{}, before{};
+        sigemptyset(&only);
+        sigaddset(&only, c.signal);
+        if (c.blockedByStarter)
+            pthread_sigmask(SIG_BLOCK, &only, &before);
         e2e::Process p = e2e::spawn(argv, silent.name, "", {"SDL_VIDEODRIVER=x11"});
+        if (c.blockedByStarter)
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
         ASSERT_TRUE(silent.awaitClient()) << "the program never tried the display";
         if (c.signal != 0)
             e2e::sendSignal(p, c.signal);
-        const bool ends = c.signal == 0 || c.ignoredByStarter;
+        const bool ends = c.signal == 0 || c.ignoredByStarter || c.blockedByStarter;
         // Well before the program would give up on the display: the signal ends it.
         ASSERT_TRUE(e2e::waitForExit(p, ends ? 30000 : 2500)) << "still waiting on the display";
         if (ends) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,6 +41,9 @@ TEST(ImageBounds, HeaderSizeIsReadOnlyFromAHeaderWhereAPngHoldsIt) {
         {"a chunk before the header",
          png::claiming(20000, 20000, png::chunk("paDd", std::string(10, '\0'))), std::nullopt},
         {"a header chunk of 12 bytes", shortHeader, std::nullopt},
+        {"a chunk of a header's length before the header",
+         png::claiming(20, 30, png::chunk("teXt", png::bigEndian(7) + png::bigEndian(9) + "xxxxx")),
+         std::nullopt},
         {"the signature alone", png::signature, std::nullopt},
         {"a JPEG", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11), std::nullopt},
         {"nothing", "", std::nullopt},
@@ -48,6 +52,91 @@ TEST(ImageBounds, HeaderSizeIsReadOnlyFromAHeaderWhereAPngHoldsIt) {
         SCOPED_TRACE(c.name);
         const std::optional<ImageSize> size = sizeOf(c.file);
         EXPECT_EQ(size, c.size);
+    }
+}
+
+std::optional<uint64_t> decodedOf(std::string file) {
+    file.resize(std::max(file.size(), pngHeaderBytes), '\0');
+    return pngDecodedBytes(reinterpret_cast<const unsigned char*>(file.data()));
+}
+
+std::string withHeader(uint32_t w, uint32_t h, char bitDepth, char colour, char interlace) {
+    return png::signature + png::chunk("IHDR", png::bigEndian(w) + png::bigEndian(h) +
+                                                   std::string{bitDepth, colour, 0, 0, interlace});
+}
+
+// What an image's rows inflate to, each with its filter byte, worked out by hand: whole bytes
+// a row for the depths below a byte, the seven smaller images of an interlaced one, and none
+// for a depth and colour type that do not go together.
+TEST(ImageBounds, TheDataAHeaderSaysAnImageHoldsIsItsRowsWithTheirFilterBytes) {
+    const struct {
+        const char* name;
+        std::string file;
+        std::optional<uint64_t> bytes;
+    } cases[] = {
+        {"20 x 30 RGBA", withHeader(20, 30, 8, 6, 0), 30 * (1 + 80)},
+        {"20 x 30 RGB of 16 bits", withHeader(20, 30, 16, 2, 0), 30 * (1 + 120)},
+        {"9 x 2 palette of 1 bit", withHeader(9, 2, 1, 3, 0), 2 * (1 + 2)},
+        {"5 x 3 grey of 4 bits", withHeader(5, 3, 4, 0, 0), 3 * (1 + 3)},
+        {"3 x 1 grey and alpha", withHeader(3, 1, 8, 4, 0), 1 * (1 + 6)},
+        // Passes of 1 x 1, 1 x 1, 2 x 1, 2 x 2, 4 x 2, 4 x 4 and 8 x 4 pixels.
+        {"8 x 8 RGBA interlaced", withHeader(8, 8, 8, 6, 1), 5 + 5 + 9 + 18 + 34 + 68 + 132},
+        // Only the first pass holds a pixel.
+        {"1 x 1 RGBA interlaced", withHeader(1, 1, 8, 6, 1), 5},
+        {"0 x 0", withHeader(0, 0, 8, 6, 0), 0},
+        {"a depth of 3 bits", withHeader(20, 30, 3, 0, 0), std::nullopt},
+        {"RGB of 4 bits", withHeader(20, 30, 4, 2, 0), std::nullopt},
+        {"a palette of 16 bits", withHeader(20, 30, 16, 3, 0), std::nullopt},
+        {"colour type 5", withHeader(20, 30, 8, 5, 0), std::nullopt},
+        {"interlace method 2", withHeader(20, 30, 8, 6, 2), std::nullopt},
+        {"no header", png::signature, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodedOf(c.file), c.bytes);
+    }
+    // Room for those bytes stored as they are, and a megabyte of other chunks.
+    EXPECT_EQ(pngFileBound(0), 1u << 20);
+    EXPECT_EQ(pngFileBound(8192 * 100), 8192 * 100 + 100 + (1u << 20));
+}
+
+// A PNG's data is inflated with a bound before the decoder sees it: data that inflates to what
+// its header says, or a little more, passes, whatever chunks lie between its pieces; data that
+// inflates further is stopped where it passes the bound, however far it would go; damaged data
+// is left to the decoder. The file is left at its start for the decoder.
+TEST(ImageBounds, TheDataIsInflatedNoFurtherThanTheHeaderSays) {
+    const std::string rows(4096 * 1024, '\0');
+    const std::string packed = png::deflated(rows);
+    const std::string half = packed.substr(0, packed.size() / 2);
+    const std::string rest = packed.substr(packed.size() / 2);
+    const struct {
+        const char* name;
+        std::string data;
+        uint64_t decoded;
+        bool within;
+    } cases[] = {
+        {"as much as it says", png::chunk("IDAT", packed), rows.size(), true},
+        {"a little more than it says", png::chunk("IDAT", packed), rows.size() - 4096, true},
+        {"in two pieces with a chunk between",
+         png::chunk("IDAT", half) + png::chunk("tEXt", "a\0b") + png::chunk("IDAT", rest),
+         rows.size(), true},
+        {"more than it says", png::chunk("IDAT", packed), rows.size() - 4097, false},
+        {"more than it says, in two pieces",
+         png::chunk("IDAT", half) + png::chunk("tEXt", "a\0b") + png::chunk("IDAT", rest),
+         rows.size() / 2, false},
+        {"a thousand times what it says", png::chunk("IDAT", packed), 4096, false},
+        {"damaged", png::chunk("IDAT", std::string(64, '\xff')), 16, true},
+        {"no data", "", 16, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file =
+            png::signature + png::header(1024, 1024) + c.data + png::chunk("IEND", "");
+        std::FILE* stream = fmemopen(file.data(), file.size(), "rb");
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(pngDataWithin(stream, c.decoded), c.within);
+        EXPECT_EQ(std::ftell(stream), 0);
+        std::fclose(stream);
     }
 }
 
