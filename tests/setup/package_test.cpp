@@ -144,7 +144,7 @@ TEST(Packages, HoldWhatADesktopNeedsAndNoMaintainerScript) {
          {"libsdl2-2.0-0"},
          {"./usr/games/bounded-life", "./usr/share/man/man6/bounded-life.6.gz",
           "./usr/share/doc/bounded-life/copyright", "./usr/share/doc/bounded-life/changelog.gz",
-          "./usr/share/bounded-life/examples/glider.rle",
+          "./usr/share/bounded-life/examples/glider.rle", "./usr/share/doc/bounded-life/examples",
           "./usr/share/applications/life.gameoflife.BoundedLife.desktop",
           "./usr/share/metainfo/life.gameoflife.BoundedLife.metainfo.xml",
           "./usr/share/mime/packages/bounded-life.xml",
