@@ -50,6 +50,8 @@ TEST(Packages, LintianFindsNothingButNotesInTheSourceAndBinaryPackages) {
     const fs::path changes =
         fs::path(PACKAGES_DIR) / ("game-of-life_" GOL_VERSION "_" + architecture() + ".changes");
     ASSERT_TRUE(fs::is_regular_file(changes));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(PACKAGES_DIR) / "game-of-life_" GOL_VERSION ".dsc"))
+        << "./package makes the source package too";
     const e2e::Process check =
         e2e::runToEnd({LINTIAN, "-I", "-E", "--pedantic", changes.string()}, "", 300000);
     EXPECT_EQ(e2e::exitCode(check), 0) << check.out << check.err;
@@ -332,6 +334,46 @@ TEST(Packages, AptInstallsAndRemovesThemLeavingTheMachineAsItWas) {
             << "files the install or removal left changed; the machine itself changed "
             << section(run.out, "moved");
     }
+}
+
+// What the throwaway root reports when a package does leave something behind: a package whose
+// installation changes a file, removes one and adds a file and a folder, none of which its
+// removal undoes.
+TEST(Packages, TheThrowawayRootFindsWhatAPackageLeavesChanged) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a throwaway root needs mount namespaces, so root";
+    const e2e::Process probe = tool({"unshare", "--mount", "--net", "true"});
+    if (e2e::exitCode(probe) != 0)
+        GTEST_SKIP() << "no mount namespace here: " << probe.err;
+    ASSERT_TRUE(fs::is_regular_file("/etc/issue.net") &&
+                fs::is_regular_file("/etc/debian_version"));
+    const fs::path top = scratch::makeDir("leaves-a-trace");
+    ASSERT_FALSE(top.empty());
+    fs::create_directories(top / "root/DEBIAN");
+    scratch::writeFile(top / "root/DEBIAN/control",
+                       "Package: leaves-a-trace\nVersion: 1.0\nArchitecture: all\n"
+                       "Maintainer: The tests <tests@example.org>\n"
+                       "Description: leaves the machine changed\n");
+    scratch::writeFile(
+        top / "root/DEBIAN/postinst",
+        "#!/bin/sh\nset -e\n[ \"$1\" = configure ] || exit 0\n"
+        "echo leftover >>/etc/debian_version\nrm /etc/issue.net\n"
+        "mkdir /usr/share/leaves-a-trace\ntouch /usr/share/leaves-a-trace-was-here\n");
+    fs::permissions(top / "root/DEBIAN/postinst",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
+    const std::string deb = (top / "leaves-a-trace.deb").string();
+    const e2e::Process build =
+        tool({"dpkg-deb", "--root-owner-group", "--build", (top / "root").string(), deb});
+    ASSERT_EQ(e2e::exitCode(build), 0) << build.err;
+    const e2e::Process run = tool(
+        {"unshare", "--mount", "--net", "--propagation", "private", THROWAWAY_ROOT_SCRIPT, deb},
+        600000);
+    ASSERT_EQ(e2e::exitCode(run), 0) << run.out << run.err;
+    EXPECT_EQ(section(run.out, "changed"),
+              "changed /etc/debian_version\nremoved /etc/issue.net\n"
+              "new folder /usr/share/leaves-a-trace\nnew /usr/share/leaves-a-trace-was-here\n");
+    fs::remove_all(top);
 }
 
 } // namespace
