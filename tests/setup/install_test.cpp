@@ -330,6 +330,22 @@ TEST_F(Installed, HelpAndManualPagesNameTheFolderThatHoldsTheExamples) {
     }
 }
 
+// A program copied out of the tree it was installed into finds no examples beside it: it names
+// those of the prefix it was built for.
+TEST_F(Installed, AProgramMovedOutOfItsTreeNamesTheConfiguredExamples) {
+    const fs::path alone = prefix / "elsewhere/bin";
+    fs::create_directories(alone);
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name);
+        fs::copy_file(prefix / "bin" / program.name, alone / program.name);
+        const e2e::Process help = run({(alone / program.name).string(), "--help"});
+        EXPECT_EQ(e2e::exitCode(help), 0) << help.err;
+        EXPECT_NE(help.out.find(": " GOL_CONFIGURED_PREFIX "/share/bounded-life/examples\n"),
+                  std::string::npos)
+            << help.out;
+    }
+}
+
 // Each component lays out its own program and none of the other's.
 TEST(InstalledAlone, EachComponentHoldsItsOwnProgram) {
     for (const auto& [component, other] :
