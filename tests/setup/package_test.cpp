@@ -86,6 +86,46 @@ TEST(Packages, ProgramsAreHardenedAndStripped) {
     }
 }
 
+// A scratch copy of what ./package reads before it builds, with an empty out/ folder.
+fs::path treeBeforeTheBuild() {
+    const fs::path tree = scratch::makeDir("package-tree");
+    if (tree.empty())
+        return tree;
+    for (const char* file :
+         {"package", "scripts/install-deps", "CMakeLists.txt", "debian/changelog",
+          "bounded-life/life.gameoflife.BoundedLife.metainfo.xml",
+          "torus-life/life.gameoflife.TorusLife.metainfo.xml"}) {
+        fs::create_directories((tree / file).parent_path());
+        fs::copy_file(fs::path(SOURCE_DIR) / file, tree / file);
+    }
+    return tree;
+}
+
+// Without the distribution's build tools, ./package names the package that brings the one it
+// lacks, before it builds: the PATH here has every command of the machine but that one.
+TEST(Packages, PackageNamesTheDebianPackageOfAMissingTool) {
+    for (const auto& [command, package] :
+         {std::pair{"dpkg-buildpackage", "dpkg-dev"}, {"dh", "debhelper"}}) {
+        SCOPED_TRACE(command);
+        const fs::path tree = treeBeforeTheBuild();
+        ASSERT_FALSE(tree.empty());
+        const fs::path bin = tree / "bin";
+        fs::create_directory(bin);
+        for (const char* folder : {"/usr/bin", "/bin", "/usr/sbin", "/sbin"})
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename() != command &&
+                    !fs::exists(bin / entry.path().filename()))
+                    fs::create_symlink(entry.path(), bin / entry.path().filename());
+        const e2e::Process run = tool({"PATH=" + bin.string(), "GOL_NO_INSTALL=1",
+                                       (tree / "package").string(), (tree / "out").string()});
+        EXPECT_EQ(e2e::exitCode(run), 1) << run.out << run.err;
+        EXPECT_EQ(run.err, std::string("./package: ") + command +
+                               " is missing: install the Debian package " + package + "\n");
+        EXPECT_TRUE(fs::is_empty(tree / "out")) << "nothing is built";
+        fs::remove_all(tree);
+    }
+}
+
 // ./package stops before building when the version is not the same in CMakeLists.txt, the
 // top entry of debian/changelog and each metainfo file's releases, naming the one that differs.
 TEST(Packages, PackageRefusesAVersionThatIsNotEverywhere) {
@@ -108,16 +148,8 @@ TEST(Packages, PackageRefusesAVersionThatIsNotEverywhere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        // What ./package reads before it builds.
-        const fs::path tree = scratch::makeDir("package-tree");
+        const fs::path tree = treeBeforeTheBuild();
         ASSERT_FALSE(tree.empty());
-        for (const char* file :
-             {"package", "scripts/install-deps", "CMakeLists.txt", "debian/changelog",
-              "bounded-life/life.gameoflife.BoundedLife.metainfo.xml",
-              "torus-life/life.gameoflife.TorusLife.metainfo.xml"}) {
-            fs::create_directories((tree / file).parent_path());
-            fs::copy_file(fs::path(SOURCE_DIR) / file, tree / file);
-        }
         std::string text = scratch::readFile(tree / c.file);
         const auto at = text.find(c.from);
         ASSERT_NE(at, std::string::npos) << c.from;
