@@ -128,6 +128,14 @@ TEST_F(BoutEnBout, LaFenetrePorteLeNomDeSonEntreeDeMenuEtSonIcone) {
     EXPECT_EQ(identite.iconWidth, 48);
     EXPECT_EQ(e2e::iconMismatches(identite, BOUNDED_LIFE_ICON_48), 0);
     ferme(p, fenetre);
+
+    // A class the user gives through SDL's own variable is kept.
+    auto& nomme = track(e2e::spawn({BOUNDED_LIFE, "10"}, displayName, "",
+                                   {"SDL_VIDEO_X11_WMCLASS=choisi-par-l-utilisateur"}));
+    const unsigned long renommee = attendsFenetre(nomme);
+    ASSERT_NE(renommee, 0u);
+    EXPECT_EQ(e2e::windowIdentity(xdisplay, renommee).windowClass, "choisi-par-l-utilisateur");
+    ferme(nomme, renommee);
 }
 
 TEST_F(BoutEnBout, JoueUnNiveauAuClavierALaSourisEtRedimensionne) {

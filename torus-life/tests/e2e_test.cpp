@@ -19,8 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,6 +104,15 @@ TEST_F(TorusLife, TheWindowBearsItsMenuEntrysNameAndIcon) {
     EXPECT_EQ(e2e::iconMismatches(identity, TORUS_LIFE_ICON_48), 0);
     e2e::sendSignal(p, SIGTERM);
     ASSERT_TRUE(e2e::waitForExit(p));
+
+    // A class the user gives through SDL's own variable is kept.
+    e2e::Process& named = track(e2e::spawn({TORUS_LIFE_BINARY}, displayName, dir.string(),
+                                           {"SDL_VIDEO_X11_WMCLASS=chosen-by-the-user"}));
+    const unsigned long renamed = waitForWindow(texts::windowTitle);
+    ASSERT_NE(renamed, 0u) << named.out << named.err;
+    EXPECT_EQ(e2e::windowIdentity(xdisplay, renamed).windowClass, "chosen-by-the-user");
+    e2e::sendSignal(named, SIGTERM);
+    ASSERT_TRUE(e2e::waitForExit(named));
 }
 
 TEST_F(TorusLife, MenuSizeGliderStepsSaveStillLifeAndQuit) {
