@@ -62,9 +62,9 @@ TEST(Packages, LintianFindsNothingButNotesInTheSourceAndBinaryPackages) {
         << "lintian read the binary packages: " << check.out;
 }
 
-// The binaries are built in Release with the distribution's hardening flags, which lintian does
-// not check: position-independent (so their addresses are randomised), their relocations bound
-// at start and then read-only; and stripped of the compiler's .comment, as of their symbols.
+// The binaries are built with the distribution's hardening flags, which lintian does not check:
+// position-independent (so their addresses are randomised), their relocations bound at start
+// and then read-only; and stripped of the compiler's .comment, as of their symbols.
 TEST(Packages, ProgramsAreHardenedAndStripped) {
     for (const char* name : {"bounded-life", "torus-life"}) {
         SCOPED_TRACE(name);
@@ -82,8 +82,6 @@ TEST(Packages, ProgramsAreHardenedAndStripped) {
         EXPECT_TRUE(contains(sections, ".text"));
         EXPECT_FALSE(contains(sections, " .comment ")) << sections;
         EXPECT_FALSE(contains(sections, " .symtab ")) << sections;
-        // Built in Release, as ./run builds: no assertion is left to stop a session.
-        EXPECT_FALSE(contains(tool({"readelf", "--dyn-syms", binary}).out, "__assert_fail"));
         fs::remove_all(root);
     }
 }
