@@ -70,13 +70,13 @@ void borneFenetre(SDL_Window* fenetre, SDL_Renderer* rendu) {
 }
 
 // The name of the program's desktop entry, which a desktop ties the window to by its class (X11)
-// or app id (Wayland). SDL 2.26 reads both from the environment when it makes the window; a
-// value the user set is kept.
+// or app id (Wayland). SDL reads it from the environment when it makes the window, on Wayland
+// too (SDL_VIDEO_WAYLAND_WMCLASS, where set, would take precedence there); a value the user set
+// is kept.
 constexpr char idBureau[] = "life.gameoflife.BoundedLife";
 
 void nommePourLeBureau() {
     setenv("SDL_VIDEO_X11_WMCLASS", idBureau, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", idBureau, 0);
 }
 
 // The side of the window's icon: a task bar's, which window managers scale for Alt-Tab.

@@ -76,8 +76,9 @@ static void boundWindowSize() {
 }
 
 // The name of the program's desktop entry, which a desktop ties the window to by its class (X11)
-// or app id (Wayland). SDL 2.26 reads both from the environment when it makes the window; a
-// value the user set is kept.
+// or app id (Wayland). SDL reads it from the environment when it makes the window, on Wayland
+// too (SDL_VIDEO_WAYLAND_WMCLASS, where set, would take precedence there); a value the user set
+// is kept.
 static constexpr char desktopId[] = "life.gameoflife.TorusLife";
 
 // The side of the window's icon: a task bar's, which window managers scale for Alt-Tab.
@@ -94,7 +95,6 @@ static void giveIcon() {
 
 void CreateWindow() {
     setenv("SDL_VIDEO_X11_WMCLASS", desktopId, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         failSetUp(texts::videoFailed);
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -126,6 +126,33 @@ TEST(Packages, PackageNamesTheDebianPackageOfAMissingTool) {
     }
 }
 
+// Built in Release, as ./run builds, so the generation's loops are vectorised: the compiler
+// records its options in each unit's debug information, which the -dbgsym package holds.
+TEST(Packages, ProgramsAreBuiltInRelease) {
+    for (const char* name : {"bounded-life", "torus-life"}) {
+        SCOPED_TRACE(name);
+        const fs::path root = scratch::makeDir("release");
+        ASSERT_FALSE(root.empty());
+        const fs::path deb =
+            fs::path(PACKAGES_DIR) /
+            (std::string(name) + "-dbgsym_" GOL_VERSION "_" + architecture() + ".deb");
+        ASSERT_EQ(e2e::exitCode(tool({"dpkg", "-x", deb.string(), root.string()})), 0);
+        int units = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.path().extension() == ".debug") {
+                std::istringstream info(
+                    tool({"readelf", "--debug-dump=info", entry.path().string()}).out);
+                for (std::string line; std::getline(info, line);)
+                    if (contains(line, "DW_AT_producer") && contains(line, "GNU C++")) {
+                        ++units;
+                        EXPECT_TRUE(contains(line, " -O3 ")) << line;
+                    }
+            }
+        EXPECT_GT(units, 0);
+        fs::remove_all(root);
+    }
+}
+
 // ./package stops before building when the version is not the same in CMakeLists.txt, the
 // top entry of debian/changelog and each metainfo file's releases, naming the one that differs.
 TEST(Packages, PackageRefusesAVersionThatIsNotEverywhere) {
