@@ -1,6 +1,7 @@
 // Window set-up and the window bound.
 #include "fenetre.h"
 
+#include "dessin_icone.h"
 #include "messages.h"
 #include "pilote_video.h"
 #include "taille_fenetre.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 SDL_Window* window = nullptr;
@@ -67,6 +69,28 @@ void borneFenetre(SDL_Window* fenetre, SDL_Renderer* rendu) {
     SDL_SetEventFilter(borneTaille, nullptr);
 }
 
+// The name of the program's desktop entry, which a desktop ties the window to by its class (X11)
+// or app id (Wayland). SDL reads it from the environment when it makes the window, on Wayland
+// too (SDL_VIDEO_WAYLAND_WMCLASS, where set, would take precedence there); a value the user set
+// is kept.
+constexpr char idBureau[] = "life.gameoflife.BoundedLife";
+
+void nommePourLeBureau() {
+    setenv("SDL_VIDEO_X11_WMCLASS", idBureau, 0);
+}
+
+// The side of the window's icon: a task bar's, which window managers scale for Alt-Tab.
+constexpr int coteIcone = 48;
+
+// The icon the desktop entry's is drawn from; a window without it only shows the desktop's
+// generic one.
+void donneIcone(SDL_Window* fenetre) {
+    if (SDL_Surface* icone = icone::dessineIcone(coteIcone)) {
+        SDL_SetWindowIcon(fenetre, icone);
+        SDL_FreeSurface(icone);
+    }
+}
+
 void signaleErreurSDL() {
     std::fprintf(stderr, msgErreurSDL, SDL_GetError());
 }
@@ -87,6 +111,7 @@ void creeFenetre() {
         signaleErreurSDL();
         return;
     }
+    donneIcone(window);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr)
         signaleErreurSDL();
@@ -102,6 +127,7 @@ void veilleLeDemarrage() {
 
 // Without a display there is no window to close, so the program cannot go on.
 bool initSDL2() {
+    nommePourLeBureau();
     const bool video = initialiseVideo();
     leveDelai();
     if (video)

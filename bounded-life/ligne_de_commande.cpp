@@ -2,6 +2,7 @@
 // content.
 #include "ligne_de_commande.h"
 
+#include "dossier_exemples.h"
 #include "fichier.h"
 #include "formate.h"
 #include "lecture_texte.h"
@@ -165,10 +166,11 @@ bool repondAuxOptions(int argc, const char* const* argv) {
     if (argc != 2)
         return false;
     const std::string_view option = argv[1];
-    if (option == "--help")
+    if (option == "--help") {
         std::printf(msgAide, tailleInitiale, tailleInitiale, tailleMinimale, tailleMaximale,
                     tailleInitiale);
-    else if (option == "--version")
+        std::printf("%s\n", dossierDesExemples().c_str());
+    } else if (option == "--version")
         std::printf(msgVersion, GOL_VERSION);
     else
         return false;

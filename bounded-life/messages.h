@@ -126,7 +126,7 @@ inline constexpr char msgAide[] =
     "Chaque événement est tracé sur la sortie standard.\n"
     "\n"
     "Page de manuel : man 6 bounded-life\n"
-    "Motifs d'exemple : " GOL_EXAMPLES_FULL_DIR "\n";
+    "Motifs d'exemple : ";
 
 // ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motif_*.cpp ----
 // Names of the formats, as the loaded line shows them.

@@ -1,12 +1,12 @@
-// What both programs' icon generators share: reading the size from the command line, the
-// transparent rounded corners every icon gets, the layout of the few bold cells that the small
-// sizes show, and saving the picture as a PNG or SVG file. Each generator draws its own picture;
-// the build runs it once per size (see gol_icons in the root CMakeLists.txt) as
+// What both programs' icons share: reading the size from the command line, the transparent
+// rounded corners every icon gets, the layout of the few bold cells that the small sizes show,
+// and saving the picture as an SVG file (icon_png.h saves the PNG files). Each generator draws its
+// own picture, with the code its program draws its window's icon with; the build runs it once
+// per size (see gol_icons in the root CMakeLists.txt) as
 // `generator SIZE FILE.png`, and once as `generator SIZE FILE.svg` for the scalable icon.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <charconv>
 #include <cstdio>
@@ -96,15 +96,6 @@ template <class Colour> SDL_Surface* drawRounded(int side, int radius, Colour co
                 SDL_MapRGBA(s->format, c.r, c.g, c.b, roundedSquareAlpha(x, y, side, radius));
         }
     return s;
-}
-
-// Saves and frees `picture`; the process's exit status: 0 once the file is written.
-inline int saveAndFree(SDL_Surface* picture, const char* path) {
-    const bool saved = picture != nullptr && IMG_SavePNG(picture, path) == 0;
-    if (!saved)
-        std::fprintf(stderr, "cannot write %s: %s\n", path, SDL_GetError());
-    SDL_FreeSurface(picture);
-    return saved ? 0 : 1;
 }
 
 // An SDL colour as SVG writes it, #rrggbb.

@@ -4,10 +4,14 @@
 #include "run_state.h"
 #include "texts.h"
 
+#include <SDL.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -20,6 +24,21 @@ static void openClosedStandardStreams() {
             open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
 }
 
+// bounded-life's examples, beside this program as an install (or the build tree) lays them out,
+// whatever its prefix; else those of the prefix it was built for.
+static std::string examplesFolder() {
+    std::string folder = GOL_EXAMPLES_FULL_DIR;
+    if (char* base = SDL_GetBasePath()) {
+        const auto beside =
+            (std::filesystem::path(base) / GOL_EXAMPLES_FROM_BINDIR).lexically_normal();
+        SDL_free(base);
+        std::error_code error;
+        if (std::filesystem::is_directory(beside, error))
+            folder = beside.string();
+    }
+    return folder;
+}
+
 enum class Command { play, answered, refused };
 
 // No argument plays; --help or --version alone is answered; anything else is refused.
@@ -30,6 +49,7 @@ static Command readArguments(int argc, char** argv) {
     if (option == "--help") {
         std::fputs(texts::usage, stdout);
         std::fputs(texts::help, stdout);
+        std::printf("%s\n", examplesFolder().c_str());
     } else if (option == "--version") {
         std::fputs(texts::version, stdout);
     } else {

@@ -3,6 +3,7 @@
 // nothing is no display: the program then ends as when there is none.
 #include "screen.h"
 
+#include "icon_picture.h"
 #include "map.h"
 #include "texts.h"
 
@@ -74,7 +75,26 @@ static void boundWindowSize() {
     SDL_PumpEvents();
 }
 
+// The name of the program's desktop entry, which a desktop ties the window to by its class (X11)
+// or app id (Wayland). SDL reads it from the environment when it makes the window, on Wayland
+// too (SDL_VIDEO_WAYLAND_WMCLASS, where set, would take precedence there); a value the user set
+// is kept.
+static constexpr char desktopId[] = "life.gameoflife.TorusLife";
+
+// The side of the window's icon: a task bar's, which window managers scale for Alt-Tab.
+static constexpr int iconSide = 48;
+
+// The icon the desktop entry's is drawn from; a window without it only shows the desktop's
+// generic one.
+static void giveIcon() {
+    if (SDL_Surface* drawn = picture::drawPicture(iconSide)) {
+        SDL_SetWindowIcon(window, drawn);
+        SDL_FreeSurface(drawn);
+    }
+}
+
 void CreateWindow() {
+    setenv("SDL_VIDEO_X11_WMCLASS", desktopId, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         failSetUp(texts::videoFailed);
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -96,6 +116,7 @@ void CreateWindow() {
                                   SDL_WINDOW_SHOWN);
     if (!window)
         failSetUp(texts::windowFailed);
+    giveIcon();
     // Watching before the renderer does, so the window is back within the bound before the
     // renderer makes a surface of the size the event announces.
     SDL_AddEventWatch(keepWindowWithinBound, nullptr);

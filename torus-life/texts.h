@@ -99,6 +99,6 @@ inline constexpr char help[] =
     "video driver (offscreen, dummy) is used only when SDL_VIDEODRIVER names it.\n"
     "\n"
     "Manual page: man 6 torus-life\n"
-    "Example patterns, which bounded-life opens: " GOL_EXAMPLES_FULL_DIR "\n";
+    "Example patterns, which bounded-life opens: ";
 
 } // namespace texts

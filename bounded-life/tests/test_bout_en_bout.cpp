@@ -9,6 +9,7 @@
 #include "image_attendue.h"
 #include "regles_de_reference.h"
 #include "scratch_files.h"
+#include "window_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,30 @@ class BoutEnBout : public e2e::DesktopTest {
         EXPECT_EQ(e2e::exitCode(p), 0);
     }
 };
+
+// A desktop ties the window to the program's menu entry by its class, and shows the icon it
+// carries: the one the install ships for a task bar.
+TEST_F(BoutEnBout, LaFenetrePorteLeNomDeSonEntreeDeMenuEtSonIcone) {
+    startDisplay(800, 800);
+    if (IsSkipped())
+        return;
+    auto& p = track(e2e::spawn({BOUNDED_LIFE, "10"}, displayName));
+    const unsigned long fenetre = attendsFenetre(p);
+    ASSERT_NE(fenetre, 0u);
+    const e2e::WindowIdentity identite = e2e::windowIdentity(xdisplay, fenetre);
+    EXPECT_EQ(identite.windowClass, "life.gameoflife.BoundedLife");
+    EXPECT_EQ(identite.iconWidth, 48);
+    EXPECT_EQ(e2e::iconMismatches(identite, BOUNDED_LIFE_ICON_48), 0);
+    ferme(p, fenetre);
+
+    // A class the user gives through SDL's own variable is kept.
+    auto& nomme = track(e2e::spawn({BOUNDED_LIFE, "10"}, displayName, "",
+                                   {"SDL_VIDEO_X11_WMCLASS=choisi-par-l-utilisateur"}));
+    const unsigned long renommee = attendsFenetre(nomme);
+    ASSERT_NE(renommee, 0u);
+    EXPECT_EQ(e2e::windowIdentity(xdisplay, renommee).windowClass, "choisi-par-l-utilisateur");
+    ferme(nomme, renommee);
+}
 
 TEST_F(BoutEnBout, JoueUnNiveauAuClavierALaSourisEtRedimensionne) {
     startDisplay(1000, 800);
@@ -308,6 +333,20 @@ TEST(LigneDeCommande, RepondAAideEtVersionSurLaSortieStandard) {
         for (const auto& extrait : c.extraits)
             EXPECT_NE(programme.out.find(extrait), std::string::npos) << programme.out;
     }
+}
+
+// The examples' folder that --help names holds them, from the build tree as once installed.
+TEST(LigneDeCommande, AideNommeLeDossierQuiTientLesExemples) {
+    auto programme = e2e::spawn({BOUNDED_LIFE, "--help"}, ":no-display");
+    ASSERT_TRUE(e2e::waitForExit(programme));
+    const std::string entete = "Motifs d'exemple : ";
+    const auto debut = programme.out.find(entete);
+    ASSERT_NE(debut, std::string::npos) << programme.out;
+    const std::string dossier = programme.out.substr(debut + entete.size());
+    ASSERT_EQ(dossier.back(), '\n');
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(dossier.substr(0, dossier.size() - 1) + "/glider.rle"))
+        << dossier;
 }
 
 // A file alone that gives no world ends the program before any window, as a bad size does. The

@@ -7,6 +7,7 @@
 #include "grille_de_test.h"
 #include "image_attendue.h"
 #include "messages.h"
+#include "window_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,21 @@ bool origineDuContenu(const e2e::Image& ecran, int largeur, int hauteur, Point& 
         return false;
     origine = {x1 + 1 - largeur, y1 + 1 - hauteur};
     return true;
+}
+
+// The compositor ties the window to the program's menu entry by its app id.
+TEST_F(Wayland, LaFenetrePorteLeNomDeSonEntreeDeMenu) {
+    startDisplay(1280, 1024);
+    if (IsSkipped())
+        return;
+    e2e::Weston weston;
+    startWeston(weston, 1200, 1000);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    auto& p = spawnOnWayland(weston, {BOUNDED_LIFE, "10"}, "", {e2e::waylandRequestLog});
+    EXPECT_TRUE(e2e::waitForAppId(p, "life.gameoflife.BoundedLife"));
+    e2e::sendSignal(p, SIGTERM);
+    EXPECT_TRUE(e2e::waitForExit(p));
 }
 
 TEST_F(Wayland, LaFenetreApparaitEtRepondAuClicAuxTouchesEtALaFermeture) {

@@ -27,9 +27,9 @@ const std::string runPackages = "cmake make g++ libsdl2-dev libsdl2-image-dev li
 const std::string testPackages =
     "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev clang "
     "libclang-rt-dev xvfb xdotool weston evilwm desktop-file-utils shared-mime-info "
-    "libglib2.0-bin libxml2-utils appstream man-db lintian dpkg-dev fakeroot acl attr "
-    "g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu qemu-user-static googletest "
-    "xfonts-base";
+    "libglib2.0-bin libxml2-utils appstream man-db lintian dpkg-dev debhelper fakeroot acl "
+    "attr g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu qemu-user-static "
+    "googletest xfonts-base";
 
 // Each line of a fake dpkg database: a package, or "*" for any other, and its dpkg status.
 const std::string allInstalled = "* install ok installed\n";

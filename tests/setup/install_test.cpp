@@ -92,6 +92,8 @@ class Installed : public ::testing::Test {
         return info.out.substr(at + key.size(), info.out.find('\n', at) - at - key.size());
     }
 
+    fs::path examples() const { return prefix / "share/bounded-life/examples"; }
+
     fs::path prefix = installInto("installed");
 };
 
@@ -110,6 +112,14 @@ TEST_F(Installed, DesktopEntriesPassTheValidatorAndNameTheInstalledProgramsAndIc
         const std::string binary = (prefix / "bin" / program.name).string();
         EXPECT_EQ(keys["TryExec"], binary);
         EXPECT_EQ(keys["Exec"], binary + program.execArguments);
+        // The class the program gives its window, which ties the window to this entry.
+        EXPECT_EQ(keys["StartupWMClass"], program.id);
+        // Both languages for what a menu shows and searches.
+        for (const char* key : {"Name", "GenericName", "Comment", "Keywords"}) {
+            EXPECT_FALSE(keys[key].empty()) << key;
+            EXPECT_FALSE(keys[std::string(key) + "[fr]"].empty()) << key << "[fr]";
+            EXPECT_NE(keys[key], keys[std::string(key) + "[fr]"]) << key;
+        }
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps" /
                                         (keys["Icon"] + ".svg")))
             << keys["Icon"];
@@ -169,7 +179,7 @@ TEST_F(Installed, PatternFilesGetTheirTypesAndBoundedLifeOpensThem) {
     scratch::writeFile(files / "glider.lif", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n");
     scratch::writeFile(files / "glider.life", "#Life 1.05\n#P -1 -1\n.*.\n..*\n***\n");
     scratch::writeFile(files / "glider-without-a-name", "x = 3, y = 3\nbo$2bo$3o!\n");
-    const fs::path examples = prefix / "share/doc/bounded-life/examples";
+    const fs::path examples = prefix / "share/bounded-life/examples";
     struct Case {
         fs::path file;
         const char* type;
@@ -302,7 +312,37 @@ TEST_F(Installed, EachProgramRunsFromAnyFolderAndItsHelpNamesItsManualAndExample
         EXPECT_EQ(e2e::exitCode(help), 0) << help.err;
         EXPECT_NE(help.out.find(std::string("man 6 ") + program.name), std::string::npos)
             << help.out;
-        EXPECT_NE(help.out.find(GOL_EXAMPLES_FULL_DIR), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find(examples().string() + "\n"), std::string::npos) << help.out;
+    }
+}
+
+// The prefix given only at install time, not the one the build was configured for: --help finds
+// the examples from the program, and the manual page is written when it is installed.
+TEST_F(Installed, HelpAndManualPagesNameTheFolderThatHoldsTheExamples) {
+    ASSERT_NE(prefix.string(), GOL_CONFIGURED_PREFIX);
+    ASSERT_TRUE(fs::is_regular_file(examples() / "glider.rle"));
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name);
+        const std::string page =
+            scratch::readFile(prefix / "share/man/man6" / (std::string(program.name) + ".6"));
+        EXPECT_NE(page.find(".I " + examples().string() + "\n"), std::string::npos) << page;
+        EXPECT_EQ(page.find(GOL_CONFIGURED_PREFIX "/share/bounded-life"), std::string::npos);
+    }
+}
+
+// A program copied out of the tree it was installed into finds no examples beside it: it names
+// those of the prefix it was built for.
+TEST_F(Installed, AProgramMovedOutOfItsTreeNamesTheConfiguredExamples) {
+    const fs::path alone = prefix / "elsewhere/bin";
+    fs::create_directories(alone);
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name);
+        fs::copy_file(prefix / "bin" / program.name, alone / program.name);
+        const e2e::Process help = run({(alone / program.name).string(), "--help"});
+        EXPECT_EQ(e2e::exitCode(help), 0) << help.err;
+        EXPECT_NE(help.out.find(": " GOL_CONFIGURED_PREFIX "/share/bounded-life/examples\n"),
+                  std::string::npos)
+            << help.out;
     }
 }
 

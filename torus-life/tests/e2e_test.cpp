@@ -8,16 +8,19 @@
 #include "picture.h"
 #include "scratch_files.h"
 #include "texts.h"
+#include "window_identity.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -79,6 +82,38 @@ class TorusLife : public e2e::DesktopTest {
 
     fs::path dir;
 };
+
+// A desktop ties the window to the program's menu entry by its class, and shows the icon it
+// carries: the one the install ships for a task bar.
+TEST_F(TorusLife, TheWindowBearsItsMenuEntrysNameAndIcon) {
+    startDisplay(1920, 1080);
+    if (IsSkipped())
+        return;
+    makeWorkingDirectory();
+    e2e::Process& p = start();
+    const unsigned long window = waitForWindow(texts::windowTitle);
+    ASSERT_NE(window, 0u);
+    // The icon comes just after the window is shown, as a task bar sees it change.
+    e2e::WindowIdentity identity;
+    for (int waited = 0; identity.iconWidth == 0 && waited < 10000; waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        identity = e2e::windowIdentity(xdisplay, window);
+    }
+    EXPECT_EQ(identity.windowClass, "life.gameoflife.TorusLife");
+    EXPECT_EQ(identity.iconWidth, 48);
+    EXPECT_EQ(e2e::iconMismatches(identity, TORUS_LIFE_ICON_48), 0);
+    e2e::sendSignal(p, SIGTERM);
+    ASSERT_TRUE(e2e::waitForExit(p));
+
+    // A class the user gives through SDL's own variable is kept.
+    e2e::Process& named = track(e2e::spawn({TORUS_LIFE_BINARY}, displayName, dir.string(),
+                                           {"SDL_VIDEO_X11_WMCLASS=chosen-by-the-user"}));
+    const unsigned long renamed = waitForWindow(texts::windowTitle);
+    ASSERT_NE(renamed, 0u) << named.out << named.err;
+    EXPECT_EQ(e2e::windowIdentity(xdisplay, renamed).windowClass, "chosen-by-the-user");
+    e2e::sendSignal(named, SIGTERM);
+    ASSERT_TRUE(e2e::waitForExit(named));
+}
 
 TEST_F(TorusLife, MenuSizeGliderStepsSaveStillLifeAndQuit) {
     startDisplay(W, H);
@@ -532,7 +567,11 @@ TEST(TorusLifeSetUp, AHeadlessDriverRunsWhenAskedFor) {
 // refused with the usage on standard error and status 2. Either way before the screen is
 // looked for: with no display to be had, a program that went on would end with status 1.
 TEST(TorusLifeOptions, HelpAndVersionAnswerAndAnyOtherArgumentsGetTheUsage) {
-    const std::string answer = std::string(texts::usage) + texts::help;
+    // The build tree holds bounded-life's examples where an install does, from the programs.
+    const fs::path examples =
+        (fs::path(TORUS_LIFE_BINARY).parent_path() / GOL_EXAMPLES_FROM_BINDIR).lexically_normal();
+    ASSERT_TRUE(fs::is_regular_file(examples / "glider.rle")) << examples;
+    const std::string answer = std::string(texts::usage) + texts::help + examples.string() + "\n";
     const struct {
         std::vector<std::string> arguments;
         int status;

@@ -6,9 +6,11 @@
 #include "picture.h"
 #include "scratch_files.h"
 #include "texts.h"
+#include "window_identity.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -30,6 +32,24 @@ class TorusLifeWayland : public e2e::DesktopTest {
     }
     fs::path dir;
 };
+
+// The compositor ties the window to the program's menu entry by its app id.
+TEST_F(TorusLifeWayland, TheWindowBearsItsMenuEntrysName) {
+    startDisplay(1280, 1024);
+    if (IsSkipped())
+        return;
+    e2e::Weston weston;
+    startWeston(weston, W, H);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    dir = scratch::makeDir("torus-wayland");
+    ASSERT_FALSE(dir.empty());
+    e2e::Process& p =
+        spawnOnWayland(weston, {TORUS_LIFE_BINARY}, dir.string(), {e2e::waylandRequestLog});
+    EXPECT_TRUE(e2e::waitForAppId(p, "life.gameoflife.TorusLife"));
+    e2e::sendSignal(p, SIGTERM);
+    EXPECT_TRUE(e2e::waitForExit(p));
+}
 
 TEST_F(TorusLifeWayland, MenuKeysClickSaveAndQuit) {
     startDisplay(1280, 1024);
