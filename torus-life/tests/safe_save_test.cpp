@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -558,17 +559,23 @@ TEST_F(SafeSave, ASaveUnderWayKeepsItsHiddenFileFromAnother) {
             loadPicture(newMap());
             std::string other = "not run";
             bool hiddenKept = false;
+            // The held call returns only once the other save is over, an order made by the
+            // kernel that a thread checker cannot see: this flag shows it.
+            std::atomic<bool> otherOver = false;
             const auto saveMeanwhile = [&](int count) {
                 if (count == 0) {
                     other = saveSafely(file.string(), "1 \n");
                     for (const std::string& name : namesIn(dir))
                         hiddenKept = hiddenKept || name.starts_with(".map.txt.");
+                    otherOver.store(true, std::memory_order_release);
                 }
                 return 0;
             };
             if (!answerCalls(renaming, saveMeanwhile))
                 return std::string("no seccomp");
             const std::string first = writeMap(file.string());
+            if (!otherOver.load(std::memory_order_acquire))
+                return first + "|the other save had not ended";
             return first + "|" + other + "|" + (hiddenKept ? "kept" : "removed");
         },
         false);
