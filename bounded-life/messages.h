@@ -158,6 +158,9 @@ inline constexpr char msgSurfaceToreHauteurIllimitee[] =
     "délimité par un mur";
 // Path, then one of the reasons below.
 inline constexpr char msgMotifRefuse[] = "bounded-life: motif '%s' refusé, %s\n";
+// The one reason that concerns the whole file, not one of its lines.
+inline constexpr char msgArchiveZip[] =
+    "c'est une archive ZIP : ce programme n'ouvre pas les archives, extrayez-en le motif";
 // Width and height of the pattern, then the side of the world.
 inline constexpr char msgMotifTropGrand[] =
     "bounded-life: le motif de %d × %d ne tient pas dans le monde de %d × %d\n";
@@ -166,8 +169,21 @@ inline constexpr char msgRLESansEnTete[] =
     "ligne %d : en-tête RLE « x = largeur, y = hauteur » attendu";
 inline constexpr char msgRLETailleHorsLimites[] =
     "ligne %d : taille « %s » × « %s » hors limites (au plus %d)";
+// The rule as the file writes it (RLE `rule =`, Life `#R`); for Generations, then its states.
 inline constexpr char msgRLERegle[] =
     "ligne %d : règle « %s » refusée, seul le jeu de la vie (B3/S23) est lu";
+inline constexpr char msgRegleGenerations[] =
+    "ligne %d : règle « %s » refusée : un motif Generations à %d états, où une cellule met "
+    "plusieurs générations à mourir ; seul le jeu de la vie (B3/S23) est lu";
+inline constexpr char msgRegleLargerThanLife[] =
+    "ligne %d : règle « %s » refusée : un motif Larger than Life, dont les cellules comptent des "
+    "voisines au-delà des huit qui les touchent ; seul le jeu de la vie (B3/S23) est lu";
+inline constexpr char msgRegleWireWorld[] =
+    "ligne %d : règle « %s » refusée : un circuit WireWorld (fils et électrons à quatre états), "
+    "pas un motif du jeu de la vie (B3/S23)";
+inline constexpr char msgLifeHistoryFrontiere[] =
+    "ligne %d : état 6 (« F ») refusé, il change l'évolution du motif sous la règle « %s » ; ses "
+    "états 0 à 5 seuls se lisent comme le jeu de la vie";
 inline constexpr char msgRLECompteNul[] = "ligne %d : compte « %s » invalide, il vaut au moins 1";
 inline constexpr char msgRLECompteSeul[] = "ligne %d : compte « %s » sans symbole b, o, $ ou !";
 inline constexpr char msgRLERangeeTropLongue[] =

@@ -34,6 +34,13 @@ bool commenceParEnTeteRLE(std::string_view texte) {
     return commentaire;
 }
 
+// A ZIP archive starts with the signature of its first file's header, or, empty, with that of
+// its directory's end.
+bool estArchiveZip(std::string_view texte) {
+    return texte.starts_with(std::string_view("PK\x03\x04", 4)) ||
+           texte.starts_with(std::string_view("PK\x05\x06", 4));
+}
+
 const char* nomDuFormat(FormatMotif format) {
     switch (format) {
     case FormatMotif::RLE:
@@ -98,6 +105,9 @@ FormatMotif formatAnnonce(std::string_view texte) {
 }
 
 LectureMotif lisMotif(std::string_view texte, std::int32_t tailleMax) {
+    if (estArchiveZip(texte)) {
+        return refus(msgArchiveZip);
+    }
     switch (formatAnnonce(texte)) {
     case FormatMotif::RLE:
         return lisMotifRLE(texte, tailleMax);
