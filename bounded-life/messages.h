@@ -104,6 +104,12 @@ inline constexpr char msgAide[] =
     "                     monde d'au moins %d qui le contient avec deux cases mortes\n"
     "                     de chaque côté\n"
     "\n"
+    "Les cases se voient quand la fenêtre donne à chacune au moins 3 pixels de\n"
+    "large et de haut : un monde de N × N demande au moins 3N × 3N pixels, soit\n"
+    "N jusqu'à 200 dans la fenêtre de 600 × 700 du départ, environ 360 sur un\n"
+    "écran de 1080 pixels de haut, 720 sur 2160, et 2730 au plus (une fenêtre a\n"
+    "au plus 8192 pixels de côté).\n"
+    "\n"
     "Souris et clavier :\n"
     "  clic               change la case sous le pointeur\n"
     "  flèche droite      génération suivante (maintenue, elle se répète)\n"
@@ -156,6 +162,14 @@ inline constexpr char msgSurfaceToreLargeurIllimitee[] =
 inline constexpr char msgSurfaceToreHauteurIllimitee[] =
     " ; prévu pour un cylindre de %d de large, illimité en hauteur, il est chargé dans un monde "
     "délimité par un mur";
+// Added to the loaded line, before its line feed, when the window shows no tile of the world:
+// the smallest window that does, its width and height; or, when no window can, the pixels the
+// world needs each way and the largest window side.
+inline constexpr char msgAgrandirFenetre[] =
+    " ; agrandissez la fenêtre à au moins %d × %d pixels pour voir les cellules";
+inline constexpr char msgAucuneFenetre[] =
+    " ; aucune fenêtre ne montre les cellules, il leur faudrait %d × %d pixels et une fenêtre en a "
+    "au plus %d de côté";
 // Path, then one of the reasons below.
 inline constexpr char msgMotifRefuse[] = "bounded-life: motif '%s' refusé, %s\n";
 // The one reason that concerns the whole file, not one of its lines.

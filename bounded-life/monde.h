@@ -18,6 +18,11 @@ extern std::int32_t taille_monde_delimitee;
 extern std::int32_t width;
 extern std::int32_t height;
 
+// The largest window side, whatever the renderer: a little more than an 8K screen's 7680 pixels,
+// while SDL's own framebuffer (4 bytes a pixel, its size an int) and a GL driver's buffers stay
+// far from their limits.
+inline constexpr std::int32_t coteFenetreMax = 8192;
+
 // Indexed by neighbour sum 0-8: does a live cell survive, is a dead cell born.
 inline constexpr std::int32_t survie[9] = {0, 0, 1, 1, 0, 0, 0, 0, 0};
 inline constexpr std::int32_t naissance[9] = {0, 0, 0, 1, 0, 0, 0, 0, 0};

@@ -972,6 +972,48 @@ TEST(Messages, LaLigneDeChargementDitFormatTailleEtPopulation) {
     }
 }
 
+// A tile is its cell less a 2-pixel line, and a cell the window's side over the world's, rounded
+// down: the tiles show from 3 pixels a cell each way. When the window shows none, the loaded line
+// gives the smallest window that does, 3N × 3N for a world of N × N, or says that none can once
+// that passes the 8192 pixels a window may have. The rows at 200 and 2730 are the figures that
+// --help gives.
+TEST(Messages, LaLigneDeChargementDitQuelleFenetreMontreUnMondeQuiNeSeVoitPas) {
+    const Motif glisseur = *lisMotif("x = 3, y = 3\nbo$2bo$3o!", 20).motif;
+    const std::string charge = "Motif RLE chargé : 3 × 3, 5 cellules vivantes";
+    const struct {
+        std::int32_t taille, largeur, hauteur;
+        std::string ajout;
+    } cas[] = {
+        {20, 600, 700, ""},
+        {200, 600, 700, ""},
+        {201, 600, 700,
+         " ; agrandissez la fenêtre à au moins 603 × 603 pixels pour voir les cellules"},
+        {210, 600, 700,
+         " ; agrandissez la fenêtre à au moins 630 × 630 pixels pour voir les cellules"},
+        {234, 800, 700,
+         " ; agrandissez la fenêtre à au moins 702 × 702 pixels pour voir les cellules"},
+        {20, 59, 700, " ; agrandissez la fenêtre à au moins 60 × 60 pixels pour voir les cellules"},
+        {20, 600, 59, " ; agrandissez la fenêtre à au moins 60 × 60 pixels pour voir les cellules"},
+        {2730, 8190, 8190, ""},
+        {2730, 600, 700,
+         " ; agrandissez la fenêtre à au moins 8190 × 8190 pixels pour voir les cellules"},
+        {2731, 8192, 8192,
+         " ; aucune fenêtre ne montre les cellules, il leur faudrait 8193 × 8193 pixels et une "
+         "fenêtre en a au plus 8192 de côté"},
+        {4096, 600, 700,
+         " ; aucune fenêtre ne montre les cellules, il leur faudrait 12288 × 12288 pixels et une "
+         "fenêtre en a au plus 8192 de côté"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.taille << " in " << c.largeur << " x " << c.hauteur);
+        EXPECT_EQ(messageMotifCharge(glisseur, c.taille, c.largeur, c.hauteur),
+                  charge + c.ajout + "\n");
+    }
+    const std::string aide = msgAide;
+    EXPECT_NE(aide.find("N jusqu'à 200 dans la fenêtre de 600 × 700"), std::string::npos);
+    EXPECT_NE(aide.find("2730 au plus"), std::string::npos);
+}
+
 // A file named alone on the command line: a walled plane brings its own world's side, and the
 // Life formats are read as patterns in both forms of the command line.
 class LigneDeCommandeMotif : public DossierDeTest {};
