@@ -191,8 +191,8 @@ inline constexpr char msgRegleGenerations[] =
     "ligne %d : règle « %s » refusée : un motif Generations à %d états, où une cellule met "
     "plusieurs générations à mourir ; seul le jeu de la vie (B3/S23) est lu";
 inline constexpr char msgRegleLargerThanLife[] =
-    "ligne %d : règle « %s » refusée : un motif Larger than Life, dont les cellules comptent des "
-    "voisines au-delà des huit qui les touchent ; seul le jeu de la vie (B3/S23) est lu";
+    "ligne %d : règle « %s » refusée : un motif Larger than Life, écrit pour des voisinages de "
+    "rayon variable que ce programme ne lit pas ; seul le jeu de la vie (B3/S23) est lu";
 inline constexpr char msgRegleWireWorld[] =
     "ligne %d : règle « %s » refusée : un circuit WireWorld (fils et électrons à quatre états), "
     "pas un motif du jeu de la vie (B3/S23)";

@@ -16,7 +16,8 @@ enum class GenreRegle {
     LifeHistory,
     // Generations: past two states, a dying cell goes through more states before it is dead.
     Generations,
-    // Larger than Life (`R2,C0,M1,S…`): neighbours counted beyond the eight around a cell.
+    // Larger than Life (`R2,C0,M1,S…`): rules over neighbourhoods of any range, written in a
+    // notation of their own; its range-1 spelling of Conway's rule is not looked for.
     LargerThanLife,
     WireWorld,
     // Any other rule: another birth and survival list, a named rule, or text that is no rule.
