@@ -6,6 +6,7 @@
 #include "fichier.h"
 #include "formate.h"
 #include "grille_de_test.h"
+#include "lecture_motif.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
 #include "motif_life.h"
@@ -425,6 +426,10 @@ TEST(Regles, ChaqueGraphieDeConwayEstLueEtUneAutreRegleRefuseeEnLaNommant) {
     const std::string glisseurLife106 = "1 0\n2 1\n0 2\n1 2\n2 2\n";
     for (const CasRegle& cas : casRegles) {
         const std::string regle = cas.regle;
+        // The judgement of the rule alone, for readers that name no surface.
+        if (regle.find(':') == std::string::npos) {
+            EXPECT_EQ(estRegleDeConway(regle), cas.modele == nullptr) << regle;
+        }
         const struct {
             const char* format;
             std::string texte;
