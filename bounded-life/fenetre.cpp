@@ -19,11 +19,6 @@ SDL_Renderer* renderer = nullptr;
 
 namespace {
 
-// The largest window side, whatever the renderer: a little more than an 8K screen's 7680 pixels,
-// while SDL's own framebuffer (4 bytes a pixel, its size an int) and a GL driver's buffers stay
-// far from their limits.
-constexpr int coteFenetreMax = 8192;
-
 int coteBorne = coteFenetreMax;
 
 // Runs before any event watcher, the renderer's included, and before the event is queued, so

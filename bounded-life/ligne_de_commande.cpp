@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "monde.h"
 #include "niveau.h"
+#include "taille_fenetre.h"
 
 #include <algorithm>
 #include <charconv>
@@ -155,7 +156,8 @@ void avertitArgumentsIgnores(int argc, const char* const* argv) {
 void centreMotif(std::int32_t** monde, const Motif& motif) {
     const std::string refus = placeMotif(monde, taille_monde_delimitee, motif);
     if (refus.empty())
-        std::fputs(messageMotifCharge(motif).c_str(), stdout);
+        std::fputs(messageMotifCharge(motif, taille_monde_delimitee, width, height).c_str(),
+                   stdout);
     else
         signaleRefus(refus);
 }

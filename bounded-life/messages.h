@@ -104,6 +104,12 @@ inline constexpr char msgAide[] =
     "                     monde d'au moins %d qui le contient avec deux cases mortes\n"
     "                     de chaque côté\n"
     "\n"
+    "Les cases se voient quand la fenêtre donne à chacune au moins 3 pixels de\n"
+    "large et de haut : un monde de N × N demande au moins 3N × 3N pixels, soit\n"
+    "N jusqu'à 200 dans la fenêtre de 600 × 700 du départ, environ 360 sur un\n"
+    "écran de 1080 pixels de haut, 720 sur 2160, et 2730 au plus (une fenêtre a\n"
+    "au plus 8192 pixels de côté).\n"
+    "\n"
     "Souris et clavier :\n"
     "  clic               change la case sous le pointeur\n"
     "  flèche droite      génération suivante (maintenue, elle se répète)\n"
@@ -114,9 +120,10 @@ inline constexpr char msgAide[] =
     "  niveau      des entiers séparés par des blancs : la taille N, puis les N × N\n"
     "              cases rangée par rangée depuis le haut (0 morte, 1 vivante)\n"
     "  RLE         lignes « # » de commentaire, en-tête « x = L, y = H » suivi ou non\n"
-    "              de « , rule = B3/S23 », puis b (morte), o (vivante), $ (fin de\n"
-    "              rangée) et ! (fin), chacun précédé d'un compte facultatif ; une\n"
-    "              règle « B3/S23:P40,40 » (plan délimité) donne sa taille au monde,\n"
+    "              de « , rule = B3/S23 » (ou b3s23, S23/B3, 23/3, Life,\n"
+    "              LifeHistory), puis b (morte), o (vivante), $ (fin de rangée)\n"
+    "              et ! (fin), chacun précédé d'un compte facultatif ; une règle\n"
+    "              « B3/S23:P40,40 » (plan délimité) donne sa taille au monde,\n"
     "              « B3/S23:T72,48 » (tore) est chargée dans un monde à mur\n"
     "  texte brut  lignes « ! » de commentaire, puis une rangée par ligne :\n"
     "              . morte, O ou * vivante\n"
@@ -156,8 +163,19 @@ inline constexpr char msgSurfaceToreLargeurIllimitee[] =
 inline constexpr char msgSurfaceToreHauteurIllimitee[] =
     " ; prévu pour un cylindre de %d de large, illimité en hauteur, il est chargé dans un monde "
     "délimité par un mur";
+// Added to the loaded line, before its line feed, when the window shows no tile of the world:
+// the smallest window that does, its width and height; or, when no window can, the pixels the
+// world needs each way and the largest window side.
+inline constexpr char msgAgrandirFenetre[] =
+    " ; agrandissez la fenêtre à au moins %d × %d pixels pour voir les cellules";
+inline constexpr char msgAucuneFenetre[] =
+    " ; aucune fenêtre ne montre les cellules, il leur faudrait %d × %d pixels et une fenêtre en a "
+    "au plus %d de côté";
 // Path, then one of the reasons below.
 inline constexpr char msgMotifRefuse[] = "bounded-life: motif '%s' refusé, %s\n";
+// The one reason that concerns the whole file, not one of its lines.
+inline constexpr char msgArchiveZip[] =
+    "c'est une archive ZIP : ce programme n'ouvre pas les archives, extrayez-en le motif";
 // Width and height of the pattern, then the side of the world.
 inline constexpr char msgMotifTropGrand[] =
     "bounded-life: le motif de %d × %d ne tient pas dans le monde de %d × %d\n";
@@ -166,8 +184,21 @@ inline constexpr char msgRLESansEnTete[] =
     "ligne %d : en-tête RLE « x = largeur, y = hauteur » attendu";
 inline constexpr char msgRLETailleHorsLimites[] =
     "ligne %d : taille « %s » × « %s » hors limites (au plus %d)";
+// The rule as the file writes it (RLE `rule =`, Life `#R`); for Generations, then its states.
 inline constexpr char msgRLERegle[] =
     "ligne %d : règle « %s » refusée, seul le jeu de la vie (B3/S23) est lu";
+inline constexpr char msgRegleGenerations[] =
+    "ligne %d : règle « %s » refusée : un motif Generations à %d états, où une cellule met "
+    "plusieurs générations à mourir ; seul le jeu de la vie (B3/S23) est lu";
+inline constexpr char msgRegleLargerThanLife[] =
+    "ligne %d : règle « %s » refusée : un motif Larger than Life, écrit pour des voisinages de "
+    "rayon variable que ce programme ne lit pas ; seul le jeu de la vie (B3/S23) est lu";
+inline constexpr char msgRegleWireWorld[] =
+    "ligne %d : règle « %s » refusée : un circuit WireWorld (fils et électrons à quatre états), "
+    "pas un motif du jeu de la vie (B3/S23)";
+inline constexpr char msgLifeHistoryFrontiere[] =
+    "ligne %d : état 6 (« F ») refusé, il change l'évolution du motif sous la règle « %s » ; ses "
+    "états 0 à 5 seuls se lisent comme le jeu de la vie";
 inline constexpr char msgRLECompteNul[] = "ligne %d : compte « %s » invalide, il vaut au moins 1";
 inline constexpr char msgRLECompteSeul[] = "ligne %d : compte « %s » sans symbole b, o, $ ou !";
 inline constexpr char msgRLERangeeTropLongue[] =

@@ -11,11 +11,11 @@
 
 enum class FormatMotif { RLE, TexteBrut, Life105, Life106 };
 
-// The surface that an RLE rule may name after a colon: `B3/S23:P40,40` is a plane walled at
-// 40 × 40 cells, the kind of world this program runs; `B3/S23:T72,48` a torus of 72 × 48 cells
-// whose opposite edges are joined. A side of 0 is unbounded that way: `B3/S23:T0,68` is a tube
-// 68 cells round, endless from left to right. A pattern that names none was drawn on an
-// unbounded plane, and so was one whose surface is unbounded both ways.
+// The surface that a rule (RLE `rule =`, Life `#R`) may name after a colon: `B3/S23:P40,40` is a
+// plane walled at 40 × 40 cells, the kind of world this program runs; `B3/S23:T72,48` a torus of
+// 72 × 48 cells whose opposite edges are joined. A side of 0 is unbounded that way:
+// `B3/S23:T0,68` is a tube 68 cells round, endless from left to right. A pattern that names none
+// was drawn on an unbounded plane, and so was one whose surface is unbounded both ways.
 enum class GenreSurface { Illimitee, Plan, Tore };
 
 struct Surface {

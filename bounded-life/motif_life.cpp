@@ -179,17 +179,26 @@ std::string lisCoordonnees(std::string_view texte, std::string_view ligne, const
     return {};
 }
 
-// `#R` names the rule, which must be Conway's; `#N` stands for Conway's rule, and `#D` and any
-// other `#` line describe the pattern.
-std::string lisLigneDieseLife(std::string_view ligne, std::int32_t numero) {
+// The surface that a `#R` line's rule names, and that line, for the check once the cells are
+// read that the pattern fits it.
+struct RegleLife {
+    Surface surface{};
+    std::int32_t numero = 0;
+};
+
+// `#R` names the rule, which must be Conway's, with the surface it may name; `#N` stands for
+// Conway's rule, and `#D` and any other `#` line describe the pattern. The Life formats write only
+// live cells, so under LifeHistory, whose marks they cannot write, a file is plain Life.
+std::string lisLigneDieseLife(std::string_view ligne, std::int32_t numero, std::int32_t tailleMax,
+                              RegleLife& regle) {
     if (!ligne.starts_with("#R")) {
         return {};
     }
-    std::string_view regle = ligne.substr(2);
-    sauteBlancs(regle);
-    return estRegleDeConway(regle)
-               ? std::string{}
-               : formate(msgRLERegle, numero, cite(regle, citationMotif).c_str());
+    std::string_view nom = ligne.substr(2);
+    sauteBlancs(nom);
+    RegleLue lue = lisRegle(nom, numero, tailleMax);
+    regle = {lue.surface, numero};
+    return std::move(lue.erreur);
 }
 
 // A Life 1.05 block: the position that its `#P x y` line gives its top-left cell, and the row
@@ -226,7 +235,7 @@ std::string lisRangeeLife105(std::string_view rangee, std::int32_t numero, std::
 }
 
 std::string lisLigneLife105(std::string_view ligne, std::int32_t numero, std::int32_t tailleMax,
-                            BlocLife105& bloc, CellulesLife& cellules) {
+                            BlocLife105& bloc, CellulesLife& cellules, RegleLife& regle) {
     if (ligne.starts_with("#P")) {
         bloc.rangee = 0;
         std::string_view position = ligne.substr(2);
@@ -239,19 +248,19 @@ std::string lisLigneLife105(std::string_view ligne, std::int32_t numero, std::in
         return lisCoordonnees(position, ligne, msgLifePosition, numero, bloc.coin);
     }
     if (ligne.starts_with('#')) {
-        return lisLigneDieseLife(ligne, numero);
+        return lisLigneDieseLife(ligne, numero, tailleMax, regle);
     }
     return lisRangeeLife105(ligne, numero, tailleMax, bloc, cellules);
 }
 
 std::string lisLigneLife106(std::string_view ligne, std::int32_t numero, std::int32_t tailleMax,
-                            CellulesLife& cellules) {
+                            CellulesLife& cellules, RegleLife& regle) {
     sauteBlancs(ligne);
     if (ligne.empty()) {
         return {};
     }
     if (ligne.starts_with('#')) {
-        return lisLigneDieseLife(ligne, numero);
+        return lisLigneDieseLife(ligne, numero, tailleMax, regle);
     }
     Point point{};
     if (std::string erreur = lisCoordonnees(ligne, ligne, msgLifeCellule, numero, point);
@@ -262,7 +271,7 @@ std::string lisLigneLife106(std::string_view ligne, std::int32_t numero, std::in
 }
 
 // What both Life formats share: the header line, then every line, without its final blanks,
-// handed to `lisLigne`, which adds its cells; the first fault ends the reading.
+// handed to `lisLigne`, which adds its cells or reads the rule; the first fault ends the reading.
 template <typename LisLigne>
 LectureMotif lisFichierLife(std::string_view texte, const char* enTete, FormatMotif format,
                             LisLigne lisLigne) {
@@ -272,31 +281,38 @@ LectureMotif lisFichierLife(std::string_view texte, const char* enTete, FormatMo
         return refus(std::move(erreur));
     }
     CellulesLife cellules;
+    RegleLife regle;
     while (ligneSuivante(reste, ligne)) {
         ++numero;
-        if (std::string erreur = lisLigne(sansBlancsFinaux(ligne), numero, cellules);
+        if (std::string erreur = lisLigne(sansBlancsFinaux(ligne), numero, cellules, regle);
             !erreur.empty()) {
             return refus(std::move(erreur));
         }
     }
-    return {motifDesCellules(format, std::move(cellules)), {}};
+    Motif motif = motifDesCellules(format, std::move(cellules));
+    motif.surface = regle.surface;
+    if (std::string erreur = refusHorsSurface(motif, regle.numero); !erreur.empty()) {
+        return refus(std::move(erreur));
+    }
+    return {std::move(motif), {}};
 }
 
 } // namespace
 
 LectureMotif lisMotifLife105(std::string_view texte, std::int32_t tailleMax) {
     BlocLife105 bloc;
-    return lisFichierLife(
-        texte, enTeteLife105, FormatMotif::Life105,
-        [&bloc, tailleMax](std::string_view ligne, std::int32_t numero, CellulesLife& cellules) {
-            return lisLigneLife105(ligne, numero, tailleMax, bloc, cellules);
-        });
+    return lisFichierLife(texte, enTeteLife105, FormatMotif::Life105,
+                          [&bloc, tailleMax](std::string_view ligne, std::int32_t numero,
+                                             CellulesLife& cellules, RegleLife& regle) {
+                              return lisLigneLife105(ligne, numero, tailleMax, bloc, cellules,
+                                                     regle);
+                          });
 }
 
 LectureMotif lisMotifLife106(std::string_view texte, std::int32_t tailleMax) {
-    return lisFichierLife(
-        texte, enTeteLife106, FormatMotif::Life106,
-        [tailleMax](std::string_view ligne, std::int32_t numero, CellulesLife& cellules) {
-            return lisLigneLife106(ligne, numero, tailleMax, cellules);
-        });
+    return lisFichierLife(texte, enTeteLife106, FormatMotif::Life106,
+                          [tailleMax](std::string_view ligne, std::int32_t numero,
+                                      CellulesLife& cellules, RegleLife& regle) {
+                              return lisLigneLife106(ligne, numero, tailleMax, cellules, regle);
+                          });
 }

@@ -94,65 +94,13 @@ std::optional<std::string_view> valeurDuChamp(const std::vector<ChampEnTete>& ch
     return champ->valeur;
 }
 
-// The exact value of a side, or the largest 64-bit value for one too long to be read.
-std::int64_t coteExact(std::string_view chiffres) {
-    std::int64_t cote = 0;
-    const auto [fin, code] = std::from_chars(chiffres.begin(), chiffres.end(), cote);
-    return code == std::errc{} ? cote : std::numeric_limits<std::int64_t>::max();
-}
-
-// Reads the surface named after the colon of `regle`, `P` or `T` then width and height. The
-// result is the reason for refusing it, empty when it was read.
-std::string lisSurface(std::string_view regle, std::string_view texte, std::int32_t numero,
-                       std::int32_t tailleMax, Surface& surface) {
-    const char lettre = texte.empty() ? '\0' : texte.front();
-    const bool plan = lettre == 'P' || lettre == 'p';
-    const bool tore = lettre == 'T' || lettre == 't';
-    const std::size_t virgule = texte.find(',');
-    if ((!plan && !tore) || virgule == std::string_view::npos) {
-        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
-    }
-    const std::string_view largeur = texte.substr(1, virgule - 1);
-    const std::string_view hauteur = texte.substr(virgule + 1);
-    if (!estToutEnChiffres(largeur) || !estToutEnChiffres(hauteur)) {
-        return formate(msgRLESurface, numero, cite(regle, citationMotif).c_str());
-    }
-    const std::int64_t l = coteExact(largeur), h = coteExact(hauteur);
-    // A plane becomes the world, so it must be one that can be made; a torus only tells where
-    // the cells were drawn.
-    const std::int32_t borne = plan ? tailleMax : std::numeric_limits<std::int32_t>::max();
-    if (l > borne || h > borne) {
-        return formate(msgRLESurfaceHorsLimites, numero, cite(regle, citationMotif).c_str(), borne);
-    }
-    // A side of 0 leaves the surface unbounded that way; unbounded both ways, it is the plane
-    // of a rule that names no surface.
-    if (l == 0 && h == 0) {
-        return {};
-    }
-    surface = {plan ? GenreSurface::Plan : GenreSurface::Tore, static_cast<std::int32_t>(l),
-               static_cast<std::int32_t>(h)};
-    return {};
-}
-
-// Conway's rule, then the surface it may name after a colon.
-std::string lisRegle(std::string_view regle, std::int32_t numero, std::int32_t tailleMax,
-                     Surface& surface) {
-    const std::size_t deuxPoints = regle.find(':');
-    if (!estRegleDeConway(regle.substr(0, deuxPoints))) {
-        return formate(msgRLERegle, numero, cite(regle, citationMotif).c_str());
-    }
-    if (deuxPoints == std::string_view::npos) {
-        return {};
-    }
-    return lisSurface(regle, regle.substr(deuxPoints + 1), numero, tailleMax, surface);
-}
-
 // Reads the fields `x = W` and `y = H`, which open the header, and `rule = R` when it is there,
 // into the pattern's size and surface; other fields are left to the editors that wrote them. A side
-// of 0 is measured later from the cells. The result is the reason for refusing the header, empty
-// when it was read.
+// of 0 is measured later from the cells. `regleAEtats` is then the rule when its cells are
+// written as LifeHistory's states. The result is the reason for refusing the header, empty when it
+// was read.
 std::string lisEnTete(std::string_view ligne, std::int32_t numero, std::int32_t tailleMax,
-                      Motif& motif) {
+                      Motif& motif, std::string_view& regleAEtats) {
     const auto champs = champsEnTete(ligne);
     if (!champs || champs->size() < 2 || (*champs)[0].cle != "x" || (*champs)[1].cle != "y" ||
         !estToutEnChiffres((*champs)[0].valeur) || !estToutEnChiffres((*champs)[1].valeur)) {
@@ -165,9 +113,12 @@ std::string lisEnTete(std::string_view ligne, std::int32_t numero, std::int32_t 
                        cite(hauteur, citationMotif).c_str(), tailleMax);
     }
     const std::string_view regle = valeurDuChamp(*champs, "rule").value_or("B3/S23");
-    if (std::string erreur = lisRegle(regle, numero, tailleMax, motif.surface); !erreur.empty()) {
-        return erreur;
+    RegleLue lue = lisRegle(regle, numero, tailleMax);
+    if (!lue.erreur.empty()) {
+        return std::move(lue.erreur);
     }
+    motif.surface = lue.surface;
+    regleAEtats = lue.etatsLifeHistory ? regle : std::string_view{};
     motif.largeur = static_cast<std::int32_t>(l);
     motif.hauteur = static_cast<std::int32_t>(h);
     return {};
@@ -175,7 +126,8 @@ std::string lisEnTete(std::string_view ligne, std::int32_t numero, std::int32_t 
 
 // Where the RLE cells go, the position of the next run (row `y` from the top), and how far they
 // may go: the header's sides, or `tailleMax` for a side that the header leaves at 0, which is
-// then measured from the live cells.
+// then measured from the live cells; and how a letter reads: under LifeHistory, whose rule
+// `regleAEtats` then holds as the file writes it, as one of its states.
 struct CurseurRLE {
     std::int64_t x = 0;
     std::int64_t y = 0;
@@ -183,7 +135,33 @@ struct CurseurRLE {
     std::int64_t hauteur = 0;
     bool largeurMesuree = false;
     bool hauteurMesuree = false;
+    std::string_view regleAEtats;
 };
+
+// LifeHistory's states as the multi-state RLE writes them, `.` and `A` to `F` for 0 to 6, besides
+// `b` and `o`. Odd states are live cells, even ones dead cells with a mark; a boundary, state 6,
+// changes how the cells around it evolve.
+constexpr int etatFrontiere = 6;
+
+// The state that `c` writes under LifeHistory, or -1 for a character that writes none.
+int etatLifeHistory(char c) {
+    if (c == '.' || c == 'b') {
+        return 0;
+    }
+    if (c == 'o') {
+        return 1;
+    }
+    return c >= 'A' && c <= 'A' + etatFrontiere - 1 ? c - 'A' + 1 : -1;
+}
+
+bool estSymboleDeCellule(char c, const CurseurRLE& curseur) {
+    return curseur.regleAEtats.empty() ? estLettre(c) : etatLifeHistory(c) >= 0;
+}
+
+// Readers of the two-state format take every letter other than `b` as a live state.
+bool estVivante(char symbole, const CurseurRLE& curseur) {
+    return curseur.regleAEtats.empty() ? symbole != 'b' : etatLifeHistory(symbole) % 2 == 1;
+}
 
 CurseurRLE curseurPour(const Motif& motif, std::int32_t tailleMax) {
     CurseurRLE curseur;
@@ -226,8 +204,11 @@ std::string appliqueRun(char symbole, std::int64_t compte, std::int32_t numero, 
     if (curseur.x + compte > curseur.largeur) {
         return rangeeTropLongue(curseur, numero);
     }
-    // Readers of the format take every letter other than `b` as a live state.
-    if (symbole != 'b') {
+    if (!curseur.regleAEtats.empty() && etatLifeHistory(symbole) == etatFrontiere) {
+        return formate(msgLifeHistoryFrontiere, numero,
+                       cite(curseur.regleAEtats, citationMotif).c_str());
+    }
+    if (estVivante(symbole, curseur)) {
         for (std::int64_t i = 0; i < compte; ++i) {
             motif.vivantes.push_back(
                 {static_cast<std::int32_t>(curseur.x + i), static_cast<std::int32_t>(curseur.y)});
@@ -272,7 +253,7 @@ std::string lisRuns(std::string_view ligne, std::int32_t numero, CompteRLE& comp
             ajouteChiffre(compte, c);
             continue;
         }
-        const bool symbole = c == '$' || c == '!' || estLettre(c);
+        const bool symbole = c == '$' || c == '!' || estSymboleDeCellule(c, curseur);
         if (compte.present && (compte.suiviDeBlanc || !symbole)) {
             return formate(msgRLECompteSeul, numero, cite(compte.chiffres, citationMotif).c_str());
         }
@@ -307,20 +288,6 @@ void mesureLesCotesLaisses(const CurseurRLE& curseur, Motif& motif) {
     }
 }
 
-// A file whose pattern does not fit the surface its own rule names contradicts itself.
-std::string refusHorsSurface(const Motif& motif, std::int32_t numero) {
-    const Surface& surface = motif.surface;
-    const auto tient = [](std::int32_t cote, std::int32_t coteSurface) {
-        return coteSurface == 0 || cote <= coteSurface;
-    };
-    if (surface.genre == GenreSurface::Illimitee ||
-        (tient(motif.largeur, surface.largeur) && tient(motif.hauteur, surface.hauteur))) {
-        return {};
-    }
-    return formate(msgRLEMotifHorsSurface, numero, motif.largeur, motif.hauteur, surface.largeur,
-                   surface.hauteur);
-}
-
 } // namespace
 
 LectureMotif lisMotifRLE(std::string_view texte, std::int32_t tailleMax) {
@@ -335,11 +302,14 @@ LectureMotif lisMotifRLE(std::string_view texte, std::int32_t tailleMax) {
     if (!enTete) {
         return refus(formate(msgRLESansEnTete, numero + 1));
     }
-    if (std::string erreur = lisEnTete(ligne, numero, tailleMax, motif); !erreur.empty()) {
+    std::string_view regleAEtats;
+    if (std::string erreur = lisEnTete(ligne, numero, tailleMax, motif, regleAEtats);
+        !erreur.empty()) {
         return refus(std::move(erreur));
     }
     const std::int32_t numeroEnTete = numero;
     CurseurRLE curseur = curseurPour(motif, tailleMax);
+    curseur.regleAEtats = regleAEtats;
     CompteRLE compte;
     bool fin = false;
     while (!fin && ligneSuivante(reste, ligne)) {

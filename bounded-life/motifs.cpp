@@ -11,6 +11,7 @@
 #include "motif_rle.h"
 #include "motif_texte_brut.h"
 #include "niveau.h"
+#include "taille_fenetre.h"
 
 #include <algorithm>
 
@@ -18,6 +19,9 @@ namespace {
 
 // Dead cells kept between a pattern and the wall, so that it does not start out touching it.
 constexpr std::int32_t margeMotif = 2;
+
+// A tile is its cell less the 2-pixel grid line (affichage.cpp), so it shows from 3 pixels a side.
+constexpr std::int64_t pixelsParCaseVisible = 3;
 
 // True when the first line after the `#` comments starts with `x`, and for a file of comments
 // alone, whose missing header the RLE parser then reports.
@@ -32,6 +36,13 @@ bool commenceParEnTeteRLE(std::string_view texte) {
         commentaire = commentaire || !ligne.empty();
     }
     return commentaire;
+}
+
+// A ZIP archive starts with the signature of its first file's header, or, empty, with that of
+// its directory's end.
+bool estArchiveZip(std::string_view texte) {
+    return texte.starts_with(std::string_view("PK\x03\x04", 4)) ||
+           texte.starts_with(std::string_view("PK\x05\x06", 4));
 }
 
 const char* nomDuFormat(FormatMotif format) {
@@ -70,6 +81,21 @@ std::string precisionSurface(const Surface& surface) {
                    surface.largeur, surface.hauteur);
 }
 
+// What the loaded line adds when the window shows no tile: a cell is the window's side over the
+// world's, rounded down, so the tiles show from `pixelsParCaseVisible` times the world's side.
+std::string precisionFenetre(std::int32_t taille, std::int32_t largeurFenetre,
+                             std::int32_t hauteurFenetre) {
+    const std::int64_t requis = pixelsParCaseVisible * taille;
+    if (largeurFenetre >= requis && hauteurFenetre >= requis) {
+        return {};
+    }
+    const auto cote = static_cast<std::int32_t>(requis);
+    if (requis > coteFenetreMax) {
+        return formate(msgAucuneFenetre, cote, cote, coteFenetreMax);
+    }
+    return formate(msgAgrandirFenetre, cote, cote);
+}
+
 // The world's extent that one direction of a walled plane asks for: its side, or for an
 // unbounded direction the pattern's with its margin.
 std::int32_t coteDuPlan(std::int32_t cotePlan, std::int32_t coteMotif) {
@@ -98,6 +124,9 @@ FormatMotif formatAnnonce(std::string_view texte) {
 }
 
 LectureMotif lisMotif(std::string_view texte, std::int32_t tailleMax) {
+    if (estArchiveZip(texte)) {
+        return refus(msgArchiveZip);
+    }
     switch (formatAnnonce(texte)) {
     case FormatMotif::RLE:
         return lisMotifRLE(texte, tailleMax);
@@ -148,5 +177,12 @@ std::string messageMotifCharge(const Motif& motif) {
     std::string ligne = formate(vivantes <= 1 ? msgMotifChargeUneCellule : msgMotifCharge,
                                 nomDuFormat(motif.format), motif.largeur, motif.hauteur, vivantes);
     ligne.insert(ligne.size() - 1, precisionSurface(motif.surface));
+    return ligne;
+}
+
+std::string messageMotifCharge(const Motif& motif, std::int32_t taille, std::int32_t largeurFenetre,
+                               std::int32_t hauteurFenetre) {
+    std::string ligne = messageMotifCharge(motif);
+    ligne.insert(ligne.size() - 1, precisionFenetre(taille, largeurFenetre, hauteurFenetre));
     return ligne;
 }

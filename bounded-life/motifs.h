@@ -42,3 +42,9 @@ std::int32_t tailleMondePourMotif(const Motif& motif);
 // The line for standard output saying what was loaded: format, width, height, live cells and
 // the surface the file names, line feed included.
 std::string messageMotifCharge(const Motif& motif);
+
+// The same line for the pattern placed in a world of side `taille` shown in a window of
+// `largeurFenetre` × `hauteurFenetre` pixels: when that window shows none of the world's tiles,
+// it also gives the smallest window that does, or says that none can.
+std::string messageMotifCharge(const Motif& motif, std::int32_t taille, std::int32_t largeurFenetre,
+                               std::int32_t hauteurFenetre);

@@ -10,3 +10,8 @@
 // follow the window.
 extern std::int32_t width;
 extern std::int32_t height;
+
+// The largest window side, whatever the renderer: a little more than an 8K screen's 7680 pixels,
+// while SDL's own framebuffer (4 bytes a pixel, its size an int) and a GL driver's buffers stay
+// far from their limits.
+inline constexpr std::int32_t coteFenetreMax = 8192;

@@ -223,6 +223,29 @@ TEST_F(BoutEnBout, DemarreDUnFichierSeulDansLeMondeQuIlApporte) {
     }
 }
 
+// A world of 250 cells a side in the 600 x 700 window has cells of 2 pixels, which the grid lines
+// leave without a tile: the window shows its blue ground alone, and the loaded line says which
+// window shows the cells. Resized to that, the window shows them.
+TEST_F(BoutEnBout, UnMondeQueLaFenetreNeMontrePasDitQuelleFenetreLeMontre) {
+    startDisplay(1000, 800);
+    if (IsSkipped())
+        return;
+    auto& programme =
+        track(e2e::spawn({BOUNDED_LIFE, "250", cheminExemple("glider.rle")}, displayName));
+    const unsigned long fenetre = attendsFenetre(programme);
+    ASSERT_NE(fenetre, 0u) << programme.err;
+    const std::string charge = "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; agrandissez la "
+                               "fenêtre à au moins 750 × 750 pixels pour voir les cellules\n";
+    EXPECT_EQ(programme.out.rfind(charge, 0), 0u) << programme.out;
+    const Lignes monde = placeDans(250, 123, 123, planeur);
+    attendsEcran(fenetre, mondeMort(250), 2, 2);
+    ASSERT_TRUE(xdotool({"windowsize", std::to_string(fenetre), "750", "750"}));
+    ASSERT_TRUE(e2e::waitForOutput(programme, "Size : 750750\n"));
+    attendsEcran(fenetre, monde, 3, 3);
+    ferme(programme, fenetre);
+    EXPECT_EQ(programme.err, "");
+}
+
 // The gun (36 cells), centred in a 60 x 60 world, has sent its first glider (5 cells) after 30
 // generations and is back in its first phase.
 TEST_F(BoutEnBout, LeCanonDeGosperLanceSonPremierPlaneurEn30Generations) {

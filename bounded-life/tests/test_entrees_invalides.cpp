@@ -667,6 +667,9 @@ TEST_F(EntreesInvalides, UnFichierRefuseSAfficheDansUneBoiteQuandLErreurStandard
     if (IsSkipped())
         return;
     const auto zero = ecris("zero.txt", "0\n");
+    const auto archive = ecris("glider.zip", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10));
+    const auto generations = ecris("brain.rle", "x = 3, y = 1, rule = /2/3\n3o!\n");
+    const auto frontiere = ecris("marks.rle", "#C\nx = 2, y = 1, rule = LifeHistory\nAF!\n");
     struct Refus {
         const char* nom;
         std::string fichier, erreur;
@@ -679,6 +682,19 @@ TEST_F(EntreesInvalides, UnFichierRefuseSAfficheDansUneBoiteQuandLErreurStandard
         {"a level of side 0", zero,
          "bounded-life: le niveau '" + zero +
              "' déclare la taille « 0 » ; il faut un entier de 1 à 4096\n"},
+        {"a ZIP archive", archive,
+         "bounded-life: motif '" + archive +
+             "' refusé, c'est une archive ZIP : ce programme n'ouvre pas les archives, extrayez-en "
+             "le motif\n"},
+        {"a Generations pattern", generations,
+         "bounded-life: motif '" + generations +
+             "' refusé, ligne 1 : règle « /2/3 » refusée : un motif Generations à 3 états, où une "
+             "cellule met plusieurs générations à mourir ; seul le jeu de la vie (B3/S23) est "
+             "lu\n"},
+        {"LifeHistory's state 6", frontiere,
+         "bounded-life: motif '" + frontiere +
+             "' refusé, ligne 3 : état 6 (« F ») refusé, il change l'évolution du motif sous la "
+             "règle « LifeHistory » ; ses états 0 à 5 seuls se lisent comme le jeu de la vie\n"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

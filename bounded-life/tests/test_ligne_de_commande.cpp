@@ -8,6 +8,7 @@
 #include "lecture_texte.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
+#include "taille_fenetre.h"
 
 #include <gtest/gtest.h>
 
@@ -625,6 +626,44 @@ TEST_F(RempliMonde, EffaceLeMondePuisChargeLeNiveauOuCentreLeMotif) {
         EXPECT_EQ(GetCapturedStderr(), c.erreur);
         EXPECT_EQ(GetCapturedStdout(), c.sortie);
         EXPECT_EQ(lignesDuMonde(monde), c.monde);
+    }
+}
+
+// The loaded line of a pattern whose world the window cannot show says which window would; a
+// level's trace stays as it is, whatever its world's side.
+TEST_F(RempliMonde, UnMondeQueLaFenetreNeMontrePasLeDitSurLaLigneDeChargement) {
+    const std::string niveau = ecrit("grand.txt", "300\n");
+    const Motif planeur = *lisMotif("x = 3, y = 3\nbo$2bo$3o!", 20).motif;
+    const struct {
+        const char* nom;
+        std::int32_t taille;
+        const char* niveau;
+        std::string sortie;
+    } cas[] = {
+        {"pattern", 201, nullptr,
+         "Motif RLE chargé : 3 × 3, 5 cellules vivantes ; agrandissez la fenêtre à au moins 603 × "
+         "603 pixels pour voir les cellules\n"},
+        {"level", 300, niveau.c_str(), "300 (0, 0)\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        LigneDeCommande commande;
+        commande.tailleMonde = c.taille;
+        commande.niveau = c.niveau;
+        if (c.niveau != nullptr) {
+            commande.contenuNiveau = scratch::readFile(c.niveau);
+            commande.tailleAttendue = c.taille;
+        } else {
+            commande.motif = planeur;
+        }
+        Grille grille;
+        std::int32_t** monde = alloueMonde(grille, c.taille);
+        taille_monde_delimitee = c.taille;
+        width = 600;
+        height = 700;
+        CaptureStdout();
+        rempliMonde(monde, commande);
+        EXPECT_EQ(GetCapturedStdout(), c.sortie);
     }
 }
 

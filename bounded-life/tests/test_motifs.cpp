@@ -6,6 +6,7 @@
 #include "fichier.h"
 #include "formate.h"
 #include "grille_de_test.h"
+#include "lecture_motif.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
 #include "motif_life.h"
@@ -336,6 +337,13 @@ const CasRefuse casRefuses[] = {
      formate(msgLifeCoordonneeTropGrande, 3, "-9223372036854775809")},
     {"Life 1.06 cellules trop écartées", lisMotif, "#Life 1.06\n0 0\n0 -8",
      formate(msgLifeTropEtendu, 3, 0LL, -8LL, tailleMax, tailleMax)},
+    {"Life 1.05 motif plus large que son plan", lisMotif,
+     "#Life 1.05\n#R B3/S23:P4,4\n#P 0 0\n*****\n", formate(msgRLEMotifHorsSurface, 2, 5, 1, 4, 4)},
+    {"Life 1.06 surface inconnue", lisMotif, "#Life 1.06\n#R B3/S23:K8,8\n0 0",
+     formate(msgRLESurface, 2, "B3/S23:K8,8")},
+    {"Life 1.06 plan plus grand que le monde le plus grand", lisMotif,
+     "#Life 1.06\n#D\n#R 23/3:P9,9\n0 0",
+     formate(msgRLESurfaceHorsLimites, 3, "23/3:P9,9", tailleMax)},
     {"Life 1.06 cellules aux deux bouts des entiers de 64 bits", lisMotif,
      "#Life 1.06\n-9223372036854775808 0\n9223372036854775807 0",
      formate(msgLifeTropEtendu, 3, 9223372036854775807LL, 0LL, tailleMax, tailleMax)},
@@ -350,6 +358,168 @@ TEST(LectureMotifs, RefuseChaqueFauteParUneLigneQuiLaSitue) {
     }
 }
 
+// Every spelling of Conway's rule that people and programs write, read alike wherever a file
+// names a rule (RLE `rule =`, Life 1.05 and 1.06 `#R`), with or without a surface after it; and
+// rules that differ, each refused with a line that quotes the file's rule and says what kind of
+// automaton it is for. The digits of a list name a set of counts, in any order.
+struct CasRegle {
+    const char* regle;
+    const char* modele = nullptr; // the refusal, or none for Conway's rule
+    const char* citee = "";       // the rule as the refusal quotes it
+    int etats = 0;                // a Generations rule's states
+};
+
+const CasRegle casRegles[] = {
+    {"B3/S23"},
+    {"b3/s23"},
+    {"B3S23"},
+    {"b3s23"},
+    {"S23/B3"},
+    {"s23b3"},
+    {"23/3"},
+    {"Life"},
+    {"life"},
+    {"b3/S23"},
+    {"B3/S32"},
+    {"S32/B33"},
+    {"23/3/2"},
+    {"B3/S23/C2"},
+    {"b3s23:P8,8"},
+    {"Life:T72,48"},
+    {"S23/B3:t10,10"},
+    {"23/3:P0,0"},
+    {"B36/S23", msgRLERegle, "B36/S23"},
+    {"HighLife", msgRLERegle, "HighLife"},
+    {"3/23", msgRLERegle, "3/23"},
+    {"B3/S2", msgRLERegle, "B3/S2"},
+    {"B/S", msgRLERegle, "B/S"},
+    {"B3/S239", msgRLERegle, "B3/S239"},
+    {"B3/S23V", msgRLERegle, "B3/S23V"},
+    {"B3/S2-i3", msgRLERegle, "B3/S2-i3"},
+    {"B3/23", msgRLERegle, "B3/23"},
+    {"B3", msgRLERegle, "B3"},
+    {"233", msgRLERegle, "233"},
+    {"B3/S23/", msgRLERegle, "B3/S23/"},
+    {"23/3/3/3", msgRLERegle, "23/3/3/3"},
+    {"23/36/2", msgRLERegle, "23/36/2"},
+    {"23/3/1", msgRLERegle, "23/3/1"},
+    {"R2", msgRLERegle, "R2"},
+    {"R3/S23", msgRLERegle, "R3/S23"},
+    {"B36/S23:T10,10", msgRLERegle, "B36/S23:T10,10"},
+    {"B2/S/3", msgRegleGenerations, "B2/S/3", 3},
+    {"23/3/3", msgRegleGenerations, "23/3/3", 3},
+    {"/2/3", msgRegleGenerations, "/2/3", 3},
+    {"B2/S/C3", msgRegleGenerations, "B2/S/C3", 3},
+    {"345/2/4:T40,40", msgRegleGenerations, "345/2/4:T40,40", 4},
+    {"R2,C0,M1,S2..3,B3..3,NM", msgRegleLargerThanLife, "R2,C0,M1,S2..3,B3..3…"},
+    {"r5,c0,m1,s34..58,b34..45,nm", msgRegleLargerThanLife, "r5,c0,m1,s34..58,b34…"},
+    {"WireWorld", msgRegleWireWorld, "WireWorld"},
+    {"wireworld", msgRegleWireWorld, "wireworld"},
+};
+
+std::string refusAttendu(const CasRegle& cas, std::int32_t numero) {
+    return cas.etats != 0 ? formate(cas.modele, numero, cas.citee, cas.etats)
+                          : formate(cas.modele, numero, cas.citee);
+}
+
+TEST(Regles, ChaqueGraphieDeConwayEstLueEtUneAutreRegleRefuseeEnLaNommant) {
+    const std::string glisseurLife106 = "1 0\n2 1\n0 2\n1 2\n2 2\n";
+    for (const CasRegle& cas : casRegles) {
+        const std::string regle = cas.regle;
+        // The judgement of the rule alone, for readers that name no surface.
+        if (regle.find(':') == std::string::npos) {
+            EXPECT_EQ(estRegleDeConway(regle), cas.modele == nullptr) << regle;
+        }
+        const struct {
+            const char* format;
+            std::string texte;
+            std::int32_t numero; // the line that names the rule
+        } fichiers[] = {
+            {"RLE", "x = 3, y = 3, rule = " + regle + "\nbo$2bo$3o!", 1},
+            {"Life 1.05", "#Life 1.05\n#R " + regle + "\n#P 0 0\n.*.\n..*\n***\n", 2},
+            {"Life 1.06", "#Life 1.06\n#R " + regle + "\n" + glisseurLife106, 2},
+        };
+        for (const auto& f : fichiers) {
+            SCOPED_TRACE(std::string(f.format) + ", " + regle);
+            const LectureMotif lecture = lisMotif(f.texte, tailleMax);
+            if (cas.modele == nullptr) {
+                ASSERT_TRUE(lecture.motif) << lecture.erreur;
+                EXPECT_EQ(dessin(*lecture.motif), planeur);
+            } else {
+                EXPECT_FALSE(lecture.motif);
+                EXPECT_EQ(lecture.erreur, refusAttendu(cas, f.numero));
+            }
+        }
+    }
+}
+
+// A history-annotated file draws Conway's cells with marks: `.` and `A` to `F` are states 0 to
+// 6, odd ones live; `b` and `o` keep their meaning. The boundary state 6 changes the evolution.
+TEST(Regles, LifeHistoryEstLuCommeLaVieSaufSonEtat6) {
+    const struct {
+        const char* nom;
+        const char* texte;
+        std::vector<std::string> dessin; // none when refused
+        std::string erreur;
+    } cas[] = {
+        {"states 0 to 5", "x = 4, y = 2, rule = LifeHistory\n.ABC$DE2.!", {".O.O", ".O.."}, ""},
+        {"b and o among them", "x = 3, y = 1, rule = LifeHistory\nboA!", {".OO"}, ""},
+        {"counts before states", "x = 6, y = 1, rule = lifehistory\n2A2B2C!", {"OO..OO"}, ""},
+        {"on a torus", "x = 4, y = 1, rule = LifeHistory:T20,20\nAB2C!", {"O.OO"}, ""},
+        {"Life 1.05 under LifeHistory", "#Life 1.05\n#R LifeHistory\n*.*\n", {"O.O"}, ""},
+        {"state 6",
+         "#C\nx = 3, y = 1, rule = LifeHistory\nAF.!",
+         {},
+         formate(msgLifeHistoryFrontiere, 3, "LifeHistory")},
+        {"state 6 after a line of others",
+         "x = 3, y = 2, rule = LifeHistory:T9,9\n3A$\n2.F!",
+         {},
+         formate(msgLifeHistoryFrontiere, 3, "LifeHistory:T9,9")},
+        {"a state LifeHistory has not",
+         "x = 3, y = 1, rule = LifeHistory\nAG.!",
+         {},
+         formate(msgCaractereInattendu, 2, "G")},
+        {"a two-letter state",
+         "x = 3, y = 1, rule = LifeHistory\npA!",
+         {},
+         formate(msgCaractereInattendu, 2, "p")},
+        {"a dot under Conway's rule",
+         "x = 3, y = 1, rule = B3/S23\nA.A!",
+         {},
+         formate(msgCaractereInattendu, 2, ".")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const LectureMotif lecture = lisMotif(c.texte, tailleMax);
+        if (c.erreur.empty()) {
+            ASSERT_TRUE(lecture.motif) << lecture.erreur;
+            EXPECT_EQ(dessin(*lecture.motif), c.dessin);
+        } else {
+            EXPECT_FALSE(lecture.motif);
+            EXPECT_EQ(lecture.erreur, c.erreur);
+        }
+    }
+}
+
+// A ZIP archive is told by its signature, whatever its name, and refused as what it is.
+TEST(Regles, UneArchiveZipEstRefuseeCommeTelle) {
+    const struct {
+        const char* nom;
+        std::string texte;
+        std::string erreur;
+    } cas[] = {
+        {"an archive", std::string("PK\x03\x04\x14\0\0\0\x08\0glider.rle", 20), msgArchiveZip},
+        {"an empty archive", std::string("PK\x05\x06", 4) + std::string(18, '\0'), msgArchiveZip},
+        {"a plain text file starting with PK", "PK\n", formate(msgCaractereInattendu, 1, "P")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const LectureMotif lecture = lisMotif(c.texte, tailleMax);
+        EXPECT_FALSE(lecture.motif);
+        EXPECT_EQ(lecture.erreur, c.erreur);
+    }
+}
+
 // An editor that wraps its lines at a fixed width may cut a count between two of its digits.
 TEST(LectureMotifs, JointLesChiffresDUnCompteCoupeEnFinDeLigne) {
     const LectureMotif lecture = lisMotif("x = 12, y = 2\no1\n$1\n2o!", 20);
@@ -361,6 +531,38 @@ TEST(LectureMotifs, AccepteUnMotifDeLaTailleLimite) {
     const LectureMotif lecture = lisMotif("x = 8, y = 8\n8o7$8o!", tailleMax);
     ASSERT_TRUE(lecture.motif) << lecture.erreur;
     EXPECT_EQ(lecture.motif->vivantes.size(), 16u);
+}
+
+// The cells seen so far are kept around the first one, as far as the bound reaches each way. A
+// file whose cells reach that far up and to the left of its first cell, or down and to the
+// right, fills the bound exactly; a square of 65 cells each way spans two of the tiles that keep
+// them. Each cell is given twice, and counts once.
+TEST(LectureMotifs, UnFichierLifeQuiRemplitLaBorneAutourDeSaPremiereCelluleSeLit) {
+    const std::int32_t borne = 33;
+    const std::string coin = std::to_string(borne - 1);
+    const struct {
+        const char* nom;
+        std::string texte;
+    } cas[] = {
+        {"up and to the left", "#Life 1.06\n0 0\n-" + coin + " -" + coin + "\n-" + coin + " -" +
+                                   coin + "\n0 0\n-1 -" + coin + "\n"},
+        {"down and to the right", "#Life 1.06\n-" + coin + " -" + coin + "\n0 0\n0 0\n-" + coin +
+                                      " -" + coin + "\n-1 -" + coin + "\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const LectureMotif lecture = lisMotif(c.texte, borne);
+        ASSERT_TRUE(lecture.motif) << lecture.erreur;
+        EXPECT_EQ(lecture.motif->largeur, borne);
+        EXPECT_EQ(lecture.motif->hauteur, borne);
+        std::vector<std::string> attendu(borne, std::string(borne, '.'));
+        attendu.front().front() = 'O';
+        attendu.front()[borne - 2] = 'O';
+        attendu.back().back() = 'O';
+        EXPECT_EQ(dessin(*lecture.motif), attendu);
+        // One cell further is beyond the bound.
+        EXPECT_FALSE(lisMotif(c.texte + "1 1\n", borne).motif);
+    }
 }
 
 // Life files that give the same few cells millions of times: a block of one row of 64 cells
@@ -513,6 +715,14 @@ TEST(Surfaces, LaRegleDitLePlanOuLeToreEtLeMondeQuiSuit) {
          "illimité en hauteur, il est chargé dans un monde délimité par un mur\n"},
         {"x = 3, y = 3, rule = B3/S23:P0,0\nbo$2bo$3o!", GenreSurface::Illimitee, 0, 0, 20,
          "Motif RLE chargé : 3 × 3, 5 cellules vivantes\n"},
+        {"#Life 1.05\n#R b3s23:P40,40\n#P 0 0\n.*.\n..*\n***\n", GenreSurface::Plan, 40, 40, 40,
+         "Motif Life 1.05 chargé : 3 × 3, 5 cellules vivantes ; prévu pour un plan délimité de 40 "
+         "× "
+         "40\n"},
+        {"#Life 1.06\n#R Life:T72,48\n5 5\n", GenreSurface::Tore, 72, 48, 20,
+         "Motif Life 1.06 chargé : 1 × 1, 1 cellule vivante ; prévu pour un tore de 72 × 48, il "
+         "est "
+         "chargé dans un monde délimité par un mur\n"},
         {"x = 30, y = 1, rule = 23/3:T100,100\n30o!", GenreSurface::Tore, 100, 100, 34,
          "Motif RLE chargé : 30 × 1, 30 cellules vivantes ; prévu pour un tore de 100 × 100, il "
          "est "
@@ -768,6 +978,48 @@ TEST(Messages, LaLigneDeChargementDitFormatTailleEtPopulation) {
         ASSERT_TRUE(lecture.motif) << lecture.erreur;
         EXPECT_EQ(messageMotifCharge(*lecture.motif), c.ligne);
     }
+}
+
+// A tile is its cell less a 2-pixel line, and a cell the window's side over the world's, rounded
+// down: the tiles show from 3 pixels a cell each way. When the window shows none, the loaded line
+// gives the smallest window that does, 3N × 3N for a world of N × N, or says that none can once
+// that passes the 8192 pixels a window may have. The rows at 200 and 2730 are the figures that
+// --help gives.
+TEST(Messages, LaLigneDeChargementDitQuelleFenetreMontreUnMondeQuiNeSeVoitPas) {
+    const Motif glisseur = *lisMotif("x = 3, y = 3\nbo$2bo$3o!", 20).motif;
+    const std::string charge = "Motif RLE chargé : 3 × 3, 5 cellules vivantes";
+    const struct {
+        std::int32_t taille, largeur, hauteur;
+        std::string ajout;
+    } cas[] = {
+        {20, 600, 700, ""},
+        {200, 600, 700, ""},
+        {201, 600, 700,
+         " ; agrandissez la fenêtre à au moins 603 × 603 pixels pour voir les cellules"},
+        {210, 600, 700,
+         " ; agrandissez la fenêtre à au moins 630 × 630 pixels pour voir les cellules"},
+        {234, 800, 700,
+         " ; agrandissez la fenêtre à au moins 702 × 702 pixels pour voir les cellules"},
+        {20, 59, 700, " ; agrandissez la fenêtre à au moins 60 × 60 pixels pour voir les cellules"},
+        {20, 600, 59, " ; agrandissez la fenêtre à au moins 60 × 60 pixels pour voir les cellules"},
+        {2730, 8190, 8190, ""},
+        {2730, 600, 700,
+         " ; agrandissez la fenêtre à au moins 8190 × 8190 pixels pour voir les cellules"},
+        {2731, 8192, 8192,
+         " ; aucune fenêtre ne montre les cellules, il leur faudrait 8193 × 8193 pixels et une "
+         "fenêtre en a au plus 8192 de côté"},
+        {4096, 600, 700,
+         " ; aucune fenêtre ne montre les cellules, il leur faudrait 12288 × 12288 pixels et une "
+         "fenêtre en a au plus 8192 de côté"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.taille << " in " << c.largeur << " x " << c.hauteur);
+        EXPECT_EQ(messageMotifCharge(glisseur, c.taille, c.largeur, c.hauteur),
+                  charge + c.ajout + "\n");
+    }
+    const std::string aide = msgAide;
+    EXPECT_NE(aide.find("N jusqu'à 200 dans la fenêtre de 600 × 700"), std::string::npos);
+    EXPECT_NE(aide.find("2730 au plus"), std::string::npos);
 }
 
 // A file named alone on the command line: a walled plane brings its own world's side, and the
