@@ -3,6 +3,7 @@
 #include "fichier.h"
 
 #include "formate.h"
+#include "gzip.h"
 #include "messages.h"
 
 #include <cerrno>
@@ -80,6 +81,12 @@ LectureFichier lisFichierEntier(const char* chemin) {
         return refus(msgLectureFichier, chemin, code);
     if (static_cast<std::int64_t>(contenu.size()) > octetsMaxFichier)
         return {std::nullopt, tropGrand(chemin)};
+    if (estCompresseGzip(contenu)) {
+        LectureFichier expansion = decompresseGzip(contenu, chemin);
+        if (!expansion.contenu)
+            return expansion;
+        contenu = std::move(*expansion.contenu);
+    }
     if (std::string_view(contenu).starts_with(marqueOrdreOctets))
         contenu.erase(0, marqueOrdreOctets.size());
     return {std::move(contenu), {}};
