@@ -131,14 +131,17 @@ inline constexpr char msgAide[] =
     "              . morte, O ou * vivante\n"
     "  Life 1.05   « #Life 1.05 », puis des blocs « #P x y » de rangées . et *\n"
     "  Life 1.06   « #Life 1.06 », puis une paire « x y » par cellule vivante\n"
+    "  Macrocell   « [M2] », puis l'arbre du motif : feuilles de 8 × 8 cases en\n"
+    "              rangées . et * finies par $, nœuds « niveau nw ne sw se »\n"
+    "  Chacun peut être compressé par gzip.\n"
     "\n"
     "Chaque événement est tracé sur la sortie standard.\n"
     "\n"
     "Page de manuel : man 6 bounded-life\n"
     "Motifs d'exemple : " GOL_EXAMPLES_FULL_DIR "\n";
 
-// ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motif_*.cpp ----
-// Names of the formats, as the loaded line shows them.
+// ---- Pattern files (RLE, plain text, Life 1.05, Life 1.06 and Macrocell), read by motif_*.cpp
+// ---- Names of the formats, as the loaded line shows them.
 inline constexpr char nomFormatRLE[] = "RLE";
 inline constexpr char nomFormatTexteBrut[] = "texte brut";
 inline constexpr char nomFormatLife105[] = "Life 1.05";
