@@ -23,9 +23,9 @@ namespace {
 
 // What ./run needs, and what ./test adds, by Debian package, in the script's order.
 const std::string runPackages = "cmake make g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev "
-                                "fonts-roboto libdecor-0-plugin-1-cairo";
+                                "zlib1g-dev fonts-roboto libdecor-0-plugin-1-cairo";
 const std::string testPackages =
-    "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev zlib1g-dev clang "
+    "libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev clang "
     "libclang-rt-dev xvfb xdotool weston evilwm desktop-file-utils shared-mime-info "
     "libglib2.0-bin libxml2-utils appstream man-db lintian dpkg-dev fakeroot acl attr "
     "g++-aarch64-linux-gnu qemu-user-static googletest xfonts-base";
@@ -136,7 +136,8 @@ class InstallDeps : public ::testing::TestWithParam<Situation> {
                                "exit 1\n");
     }
     // The real CMake, made blind to the machine's packages: it finds only the config packages
-    // made here, each defining the target the build links.
+    // made here, each defining the target the build links, and looks for them before a find
+    // module of its own (zlib has one).
     void cmakeSeeing(const std::vector<std::string>& packages) {
         const fs::path prefix = dir / "prefix";
         for (const std::string& package : packages) {
@@ -151,7 +152,8 @@ class InstallDeps : public ::testing::TestWithParam<Situation> {
                           "' \"$@\" -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=FALSE"
                           " -DCMAKE_FIND_USE_PACKAGE_REGISTRY=FALSE"
                           " -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=FALSE"
-                          " -DCMAKE_FIND_USE_CMAKE_ENVIRONMENT_PATH=FALSE '-DCMAKE_PREFIX_PATH=" +
+                          " -DCMAKE_FIND_USE_CMAKE_ENVIRONMENT_PATH=FALSE"
+                          " -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=TRUE '-DCMAKE_PREFIX_PATH=" +
                           prefix.string() + "'\n");
     }
 
@@ -203,7 +205,7 @@ std::vector<std::string> with(std::vector<std::string> words) {
 }
 
 // The libraries building and running needs.
-const std::vector<std::string> sdlPackages = {"SDL2", "SDL2_image", "SDL2_ttf"};
+const std::vector<std::string> sdlPackages = {"SDL2", "SDL2_image", "SDL2_ttf", "ZLIB"};
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, InstallDeps,
@@ -261,20 +263,20 @@ INSTANTIATE_TEST_SUITE_P(
                   .cmakePackages = sdlPackages,
                   .aptGet = AptGet::absent,
                   .status = 1,
-                  .message = with(
-                      {"apt-get was not found", "command: xdotool",
-                       "library: GoogleTest: the tests (Debian: libgtest-dev, Fedora: "
-                       "gtest-devel, Arch: gtest, openSUSE: googletest-devel)\n",
-                       "command: lintian: the packaging tests check the Debian package "
-                       "with it (Debian: lintian, Fedora: none, Arch: none, openSUSE: none)\n",
-                       "looked for as the build looks for them, with CMake's find_package",
-                       "\n  Fedora:   sudo dnf install gtest-devel gmock-devel "
-                       "google-benchmark-devel libX11-devel libXtst-devel zlib-devel clang "
-                       "compiler-rt xorg-x11-server-Xvfb xdotool weston",
-                       "\n  Arch:     sudo pacman -S --needed gtest benchmark libx11 libxtst ",
-                       "\n  openSUSE: sudo zypper install googletest-devel googlemock-devel "
-                       "benchmark-devel libX11-devel libXtst-devel zlib-devel clang compiler-rt "
-                       "xorg-x11-server-Xvfb xdotool weston"}),
+                  .message =
+                      with({"apt-get was not found", "command: xdotool",
+                            "library: GoogleTest: the tests (Debian: libgtest-dev, Fedora: "
+                            "gtest-devel, Arch: gtest, openSUSE: googletest-devel)\n",
+                            "command: lintian: the packaging tests check the Debian package "
+                            "with it (Debian: lintian, Fedora: none, Arch: none, openSUSE: none)\n",
+                            "looked for as the build looks for them, with CMake's find_package",
+                            "\n  Fedora:   sudo dnf install gtest-devel gmock-devel "
+                            "google-benchmark-devel libX11-devel libXtst-devel clang "
+                            "compiler-rt xorg-x11-server-Xvfb xdotool weston",
+                            "\n  Arch:     sudo pacman -S --needed gtest benchmark libx11 libxtst ",
+                            "\n  openSUSE: sudo zypper install googletest-devel googlemock-devel "
+                            "benchmark-devel libX11-devel libXtst-devel clang compiler-rt "
+                            "xorg-x11-server-Xvfb xdotool weston"}),
                   .notSaid = {"library: SDL2", "command: make", "command: CMake", " - "}},
         Situation{.name = "NoPackageToolsNoLibraryFoundNamesThem",
                   .command = {"scripts/install-deps", "run"},
