@@ -59,13 +59,11 @@ LectureFichier decompresseGzip(std::string_view compresse, const char* chemin) {
             return {std::nullopt,
                     formate(msgGzipTropGrand, chemin, static_cast<long long>(octetsMaxFichier))};
         if (code == Z_STREAM_END) {
-            const std::string_view reste(reinterpret_cast<const char*>(flux.next_in),
-                                         flux.avail_in);
-            if (reste.empty())
+            if (flux.avail_in == 0)
                 break;
-            // Members joined end to end expand to their contents joined, as with gunzip.
-            if (!estCompresseGzip(reste) || inflateReset(&flux) != Z_OK)
-                return refusGzip(msgGzipCorrompu, chemin);
+            // Members joined end to end expand to their contents joined, as with gunzip; any
+            // other bytes after a member fail the next member's header check.
+            inflateReset(&flux);
             continue;
         }
         if (code == Z_MEM_ERROR)
