@@ -82,10 +82,11 @@ LectureFichier lisFichierEntier(const char* chemin) {
     if (static_cast<std::int64_t>(contenu.size()) > octetsMaxFichier)
         return {std::nullopt, tropGrand(chemin)};
     if (estCompresseGzip(contenu)) {
-        LectureFichier expansion = decompresseGzip(contenu, chemin);
-        if (!expansion.contenu)
-            return expansion;
-        contenu = std::move(*expansion.contenu);
+        std::string expansion;
+        if (std::string erreur = decompresseGzip(contenu, chemin, octetsMaxFichier, expansion);
+            !erreur.empty())
+            return {std::nullopt, std::move(erreur)};
+        contenu = std::move(expansion);
     }
     if (std::string_view(contenu).starts_with(marqueOrdreOctets))
         contenu.erase(0, marqueOrdreOctets.size());

@@ -6,8 +6,6 @@
 #include "messages.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <string>
 #include <zlib.h>
 
 namespace {
@@ -26,27 +24,20 @@ struct Inflation {
     }
 };
 
-LectureFichier refusGzip(const char* modele, const char* chemin) {
-    return {std::nullopt, formate(modele, chemin)};
-}
-
-LectureFichier refusMemoire(const char* chemin) {
-    return {std::nullopt, formate(msgLectureFichier, chemin, raisonSysteme(ENOMEM).c_str())};
-}
-
 } // namespace
 
-LectureFichier decompresseGzip(std::string_view compresse, const char* chemin) {
+std::string decompresseGzip(std::string_view compresse, const char* chemin, std::int64_t octetsMax,
+                            std::string& contenu) {
     Inflation inflation;
     if (!inflation.pret)
-        return refusMemoire(chemin);
+        return formate(msgGzipMemoire, chemin);
     z_stream& flux = inflation.flux;
     // Bytef is unsigned; zlib reads the input without writing it.
     flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.data()));
     flux.avail_in = static_cast<uInt>(compresse.size());
     // One byte past the bound tells a too long expansion apart.
-    const auto borne = static_cast<std::size_t>(octetsMaxFichier) + 1;
-    std::string contenu;
+    const auto borne = static_cast<std::size_t>(octetsMax) + 1;
+    contenu.clear();
     std::size_t ecrits = 0;
     for (;;) {
         if (ecrits == contenu.size())
@@ -56,8 +47,7 @@ LectureFichier decompresseGzip(std::string_view compresse, const char* chemin) {
         const int code = inflate(&flux, Z_NO_FLUSH);
         ecrits = contenu.size() - flux.avail_out;
         if (ecrits == borne)
-            return {std::nullopt,
-                    formate(msgGzipTropGrand, chemin, static_cast<long long>(octetsMaxFichier))};
+            return formate(msgGzipTropGrand, chemin, static_cast<long long>(octetsMax));
         if (code == Z_STREAM_END) {
             if (flux.avail_in == 0)
                 break;
@@ -67,13 +57,13 @@ LectureFichier decompresseGzip(std::string_view compresse, const char* chemin) {
             continue;
         }
         if (code == Z_MEM_ERROR)
-            return refusMemoire(chemin);
+            return formate(msgGzipMemoire, chemin);
         // With room left for output, only the end of the input stops inflate short.
         if (code == Z_BUF_ERROR)
-            return refusGzip(msgGzipTronque, chemin);
+            return formate(msgGzipTronque, chemin);
         if (code != Z_OK)
-            return refusGzip(msgGzipCorrompu, chemin);
+            return formate(msgGzipCorrompu, chemin);
     }
     contenu.resize(ecrits);
-    return {std::move(contenu), {}};
+    return {};
 }

@@ -5,8 +5,8 @@
 // gzip_absent.cpp, which refuses a compressed file with a line saying so.
 #pragma once
 
-#include "fichier.h"
-
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 inline constexpr std::string_view magieGzip = "\x1F\x8B";
@@ -15,8 +15,10 @@ inline bool estCompresseGzip(std::string_view contenu) {
     return contenu.starts_with(magieGzip);
 }
 
-// Expands the gzip file `compresse`, read from `chemin`, member after member as gunzip does. An
-// expansion longer than octetsMaxFichier is refused as soon as it passes that bound, so that a
-// small file that would expand without end costs no more than the largest plain file; a
-// truncated or damaged file is refused too, with the line that names `chemin`.
-LectureFichier decompresseGzip(std::string_view compresse, const char* chemin);
+// Expands the gzip file `compresse`, read from `chemin`, into `contenu`, member after member as
+// gunzip does. An expansion longer than `octetsMax` is refused as soon as it passes that bound,
+// so that a small file that would expand without end costs no more than the largest plain
+// file; a truncated or damaged file is refused too. The result is then the line for standard
+// error that names `chemin`; it is empty when the file was expanded.
+std::string decompresseGzip(std::string_view compresse, const char* chemin, std::int64_t octetsMax,
+                            std::string& contenu);

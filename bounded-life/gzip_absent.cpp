@@ -5,6 +5,6 @@
 #include "formate.h"
 #include "messages.h"
 
-LectureFichier decompresseGzip(std::string_view, const char* chemin) {
-    return {std::nullopt, formate(msgGzipNonLu, chemin)};
+std::string decompresseGzip(std::string_view, const char* chemin, std::int64_t, std::string&) {
+    return formate(msgGzipNonLu, chemin);
 }

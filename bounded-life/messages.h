@@ -46,6 +46,8 @@ inline constexpr char msgGzipTronque[] =
     "bounded-life: '%s' est un fichier gzip tronqué ; il n'est pas lu\n";
 inline constexpr char msgGzipCorrompu[] =
     "bounded-life: '%s' est un fichier gzip endommagé ; il n'est pas lu\n";
+inline constexpr char msgGzipMemoire[] =
+    "bounded-life: '%s' est compressé par gzip, et la mémoire manque pour le décompresser\n";
 inline constexpr char msgGzipNonLu[] =
     "bounded-life: '%s' est compressé par gzip, que cette construction ne sait pas lire\n";
 // The system's reasons, by error code; any other code is given by its number.
