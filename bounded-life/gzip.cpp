@@ -32,7 +32,8 @@ std::string decompresseGzip(std::string_view compresse, const char* chemin, std:
     if (!inflation.pret)
         return formate(msgGzipMemoire, chemin);
     z_stream& flux = inflation.flux;
-    // Bytef is unsigned; zlib reads the input without writing it.
+    // Bytef is unsigned; zlib reads the input without writing it. The file bound keeps the
+    // input and the output within zlib's 32-bit counts, on 32-bit machines too.
     flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.data()));
     flux.avail_in = static_cast<uInt>(compresse.size());
     // One byte past the bound tells a too long expansion apart.
