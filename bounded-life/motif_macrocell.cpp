@@ -48,9 +48,10 @@ struct Noeud {
     Boite boite;
 };
 
-// Every node that a pattern within `tailleMax` a side uses covers at least one of the aligned
-// squares of its level that meet the pattern's box, and each square holds one node: no tree of
-// such a pattern has more nodes than there are such squares, 4096 a side needing 351,785.
+// Each live node of a pattern within `tailleMax` a side fills at least one of the aligned
+// squares of its level that meet the pattern's box, and each square holds one node: a tree that
+// writes each node once, as trees are written, has no more nodes than there are such squares,
+// 351,785 for 4096 a side.
 std::int64_t noeudsMax(std::int32_t tailleMax) {
     std::int64_t total = 0;
     for (std::int32_t niveau = niveauFeuille; niveau <= niveauMax; ++niveau) {
@@ -62,7 +63,7 @@ std::int64_t noeudsMax(std::int32_t tailleMax) {
 
 struct Arbre {
     std::vector<Noeud> noeuds{Noeud{0, 0, {}, {}}}; // node 0, the empty quarter of any level
-    std::string regle = "B3/S23";
+    std::string regle = "B3/S23";                   // what a file without `#R` is drawn for
     std::int64_t noeudsPermis;
     std::int32_t tailleMax;
 };
