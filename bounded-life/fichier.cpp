@@ -3,6 +3,7 @@
 #include "fichier.h"
 
 #include "formate.h"
+#include "gzip.h"
 #include "lecture_texte.h"
 #include "messages.h"
 
@@ -82,6 +83,13 @@ LectureFichier lisFichierEntier(const char* chemin) {
         return refus(msgLectureFichier, chemin, code);
     if (static_cast<std::int64_t>(contenu.size()) > octetsMaxFichier)
         return {std::nullopt, tropGrand(chemin)};
+    if (estCompresseGzip(contenu)) {
+        std::string expansion;
+        if (std::string erreur = decompresseGzip(contenu, chemin, octetsMaxFichier, expansion);
+            !erreur.empty())
+            return {std::nullopt, std::move(erreur)};
+        contenu = std::move(expansion);
+    }
     if (std::string_view(contenu).starts_with(marqueOrdreOctets))
         contenu.erase(0, marqueOrdreOctets.size());
     return {std::move(contenu), {}};

@@ -22,8 +22,9 @@ struct LectureFichier {
     std::string erreur;
 };
 
-// Reads the whole file `chemin`; a UTF-8 byte-order mark at its start, which some editors
-// write, is dropped, so no reader ever sees it.
+// Reads the whole file `chemin`; a gzip-compressed file is expanded (gzip.h), and a UTF-8
+// byte-order mark at the start of what it holds, which some editors write, is dropped, so no
+// reader ever sees either.
 LectureFichier lisFichierEntier(const char* chemin);
 
 // The system's reason for the error `code`, in French.

@@ -39,6 +39,17 @@ inline constexpr char msgLectureFichier[] = "bounded-life: impossible de lire '%
 // Path, then the largest size read.
 inline constexpr char msgFichierTropGrand[] =
     "bounded-life: '%s' dépasse %lld octets, plus qu'aucun monde n'en demande ; il n'est pas lu\n";
+// A gzip-compressed file (gzip.h): its path, and for the first the bound.
+inline constexpr char msgGzipTropGrand[] = "bounded-life: '%s' décompressé dépasse %lld octets, "
+                                           "plus qu'aucun monde n'en demande ; il n'est pas lu\n";
+inline constexpr char msgGzipTronque[] =
+    "bounded-life: '%s' est un fichier gzip tronqué ; il n'est pas lu\n";
+inline constexpr char msgGzipCorrompu[] =
+    "bounded-life: '%s' est un fichier gzip endommagé ; il n'est pas lu\n";
+inline constexpr char msgGzipMemoire[] =
+    "bounded-life: '%s' est compressé par gzip, et la mémoire manque pour le décompresser\n";
+inline constexpr char msgGzipNonLu[] =
+    "bounded-life: '%s' est compressé par gzip, que cette construction ne sait pas lire\n";
 // The system's reasons, by error code; any other code is given by its number.
 struct RaisonSysteme {
     int code;
@@ -129,18 +140,22 @@ inline constexpr char msgAide[] =
     "              . morte, O ou * vivante\n"
     "  Life 1.05   « #Life 1.05 », puis des blocs « #P x y » de rangées . et *\n"
     "  Life 1.06   « #Life 1.06 », puis une paire « x y » par cellule vivante\n"
+    "  Macrocell   « [M2] », puis l'arbre du motif : feuilles de 8 × 8 cases en\n"
+    "              rangées . et * finies par $, nœuds « niveau nw ne sw se »\n"
+    "  Chacun peut être compressé par gzip.\n"
     "\n"
     "Chaque événement est tracé sur la sortie standard.\n"
     "\n"
     "Page de manuel : man 6 bounded-life\n"
     "Motifs d'exemple : ";
 
-// ---- Pattern files (RLE, plain text, Life 1.05 and Life 1.06), read by motif_*.cpp ----
-// Names of the formats, as the loaded line shows them.
+// ---- Pattern files (RLE, plain text, Life 1.05, Life 1.06 and Macrocell), read by motif_*.cpp
+// ---- Names of the formats, as the loaded line shows them.
 inline constexpr char nomFormatRLE[] = "RLE";
 inline constexpr char nomFormatTexteBrut[] = "texte brut";
 inline constexpr char nomFormatLife105[] = "Life 1.05";
 inline constexpr char nomFormatLife106[] = "Life 1.06";
+inline constexpr char nomFormatMacrocell[] = "Macrocell";
 // Format, width, height, then the number of live cells.
 inline constexpr char msgMotifCharge[] = "Motif %s chargé : %d × %d, %d cellules vivantes\n";
 inline constexpr char msgMotifChargeUneCellule[] =
@@ -230,4 +245,24 @@ inline constexpr char msgLifeCoordonneeTropGrande[] =
 // The cell's coordinates, then the largest width and height.
 inline constexpr char msgLifeTropEtendu[] =
     "ligne %d : la cellule (%lld, %lld) étend le motif au-delà de %d × %d";
+// A Macrocell file (motif_macrocell.cpp): its leaves and nodes, then what it describes.
+inline constexpr char msgMacrocellFeuille[] = "ligne %d : la feuille « %s » dépasse 8 × 8 cellules";
+inline constexpr char msgMacrocellNoeud[] =
+    "ligne %d : « %s » n'est pas un nœud « niveau nw ne sw se »";
+// The level read, then the smallest and the largest level of a node.
+inline constexpr char msgMacrocellNiveau[] = "ligne %d : niveau %lld hors limites (de %d à %d)";
+// The number of the quarter, then the level it should have.
+inline constexpr char msgMacrocellQuart[] =
+    "ligne %d : le quart %lld n'est pas un nœud déjà lu de niveau %d";
+inline constexpr char msgMacrocellTropEtendu[] =
+    "ligne %d : le motif s'étend au-delà de %d × %d cellules";
+inline constexpr char msgMacrocellTropDeNoeuds[] =
+    "ligne %d : plus de %lld nœuds, plus qu'un motif de %d × %d n'en a";
+inline constexpr char msgMacrocellSansNoeud[] = "ligne %d : aucun nœud Macrocell";
+// The rule the file names.
+inline constexpr char msgMacrocellRegle[] =
+    "ligne %d : fichier Macrocell de la règle « %s » ; seul le jeu de la vie (B3/S23) est lu";
+inline constexpr char msgMacrocellPlusieursEtats[] =
+    "ligne %d : fichier Macrocell à plusieurs états (règle « %s ») ; seul le jeu de la vie "
+    "(B3/S23), à deux états, est lu";
 // ---- end of pattern files ----

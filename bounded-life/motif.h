@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-enum class FormatMotif { RLE, TexteBrut, Life105, Life106 };
+enum class FormatMotif { RLE, TexteBrut, Life105, Life106, Macrocell };
 
 // The surface that a rule (RLE `rule =`, Life `#R`) may name after a colon: `B3/S23:P40,40` is a
 // plane walled at 40 × 40 cells, the kind of world this program runs; `B3/S23:T72,48` a torus of

@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "monde.h"
 #include "motif_life.h"
+#include "motif_macrocell.h"
 #include "motif_rle.h"
 #include "motif_texte_brut.h"
 #include "niveau.h"
@@ -53,6 +54,8 @@ const char* nomDuFormat(FormatMotif format) {
         return nomFormatLife105;
     case FormatMotif::Life106:
         return nomFormatLife106;
+    case FormatMotif::Macrocell:
+        return nomFormatMacrocell;
     case FormatMotif::TexteBrut:
         break;
     }
@@ -120,6 +123,9 @@ FormatMotif formatAnnonce(std::string_view texte) {
     if (premiere == enTeteLife106) {
         return FormatMotif::Life106;
     }
+    if (premiere.starts_with(enTeteMacrocell)) {
+        return FormatMotif::Macrocell;
+    }
     return commenceParEnTeteRLE(texte) ? FormatMotif::RLE : FormatMotif::TexteBrut;
 }
 
@@ -134,6 +140,8 @@ LectureMotif lisMotif(std::string_view texte, std::int32_t tailleMax) {
         return lisMotifLife105(texte, tailleMax);
     case FormatMotif::Life106:
         return lisMotifLife106(texte, tailleMax);
+    case FormatMotif::Macrocell:
+        return lisMotifMacrocell(texte, tailleMax);
     case FormatMotif::TexteBrut:
         break;
     }

@@ -1,6 +1,6 @@
 // Reading a pattern file of any of the text formats in which people share Life patterns (RLE,
-// plain text, Life 1.05 and Life 1.06), telling it from a level file, and placing the pattern in
-// the centre of the world. Nothing here knows SDL.
+// plain text, Life 1.05, Life 1.06 and Macrocell), telling it from a level file, and placing the
+// pattern in the centre of the world. Nothing here knows SDL.
 #pragma once
 
 #include "motif.h"
@@ -14,9 +14,9 @@
 bool estFichierNiveau(std::string_view contenu);
 
 // The format of a pattern, as its first lines announce it: a Life 1.05 or 1.06 pattern's first
-// line is `#Life 1.05` or `#Life 1.06`; an RLE pattern's first line after its `#` comments
-// starts with `x`, and a file of `#` comments alone is taken for an RLE pattern without its
-// header; anything else is read as plain text.
+// line is `#Life 1.05` or `#Life 1.06`, a Macrocell pattern's starts with `[M2]`; an RLE
+// pattern's first line after its `#` comments starts with `x`, and a file of `#` comments alone
+// is taken for an RLE pattern without its header; anything else is read as plain text.
 FormatMotif formatAnnonce(std::string_view texte);
 
 // The parser of the format that the text's first lines announce.

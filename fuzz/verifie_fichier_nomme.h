@@ -1,9 +1,9 @@
 // One run of the command line on a file of arbitrary bytes, as `bounded-life FILE` or
 // `bounded-life SIDE FILE` reads it, then the world filled from it; and the promises kept whatever
 // the bytes are: the world and the pattern within the largest world, every live cell of the
-// pattern inside its bounding box and given once, no cell written outside the world, and at most
-// one refusal, written as one line. The fuzzer and the regression test share it, so a case the
-// fuzzer found is replayed by the ordinary test suite exactly as it was found.
+// pattern inside its bounding box and given once, in reading order, no cell written outside the
+// world, and at most one refusal, written as one line. The fuzzer and the regression test share it,
+// so a case the fuzzer found is replayed by the ordinary test suite exactly as it was found.
 #pragma once
 
 #include "fichier.h"
@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <sys/mman.h>
@@ -76,13 +75,17 @@ inline std::string verifieMotif(const Motif& motif, std::int32_t tailleMonde, bo
                std::to_string(motif.hauteur);
     if (seul && (motif.largeur > tailleMonde || motif.hauteur > tailleMonde))
         return "a pattern named alone does not fit the world it brings";
-    std::set<std::pair<std::int32_t, std::int32_t>> vues;
+    // Cells in reading order, each once, means each after the one before: a check that needs
+    // no memory, since a Macrocell file of a few lines may fill the largest world.
+    std::optional<std::pair<std::int32_t, std::int32_t>> precedente;
     for (const Cellule& c : motif.vivantes) {
         if (c.x < 0 || c.y < 0 || c.x >= motif.largeur || c.y >= motif.hauteur)
             return "cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
                    ") lies outside the pattern";
-        if (!vues.insert({c.y, c.x}).second)
-            return "cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") is given twice";
+        if (precedente && *precedente >= std::pair{c.y, c.x})
+            return "cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                   ") is given twice or out of reading order";
+        precedente = std::pair{c.y, c.x};
     }
     return "";
 }

@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "fenetre_e2e.h"
 #include "grille_de_test.h"
+#include "gzip_de_test.h"
 #include "image_attendue.h"
 #include "messages.h"
 #include "scratch_files.h"
@@ -164,6 +165,19 @@ std::string aleatoire(std::size_t taille) {
 const std::string trace3 =
     "3 (0, 0)\n0 (0, 1)\n1 (0, 2)\n0 (1, 0)\n0 (1, 1)\n1 (1, 2)\n0 (2, 0)\n0 (2, 1)\n1 (2, 2)\n";
 
+// A Macrocell tree of level 63 whose every node is its four quarters the same: one live 2 × 1
+// cell pair at the bottom, a universe of 2^63 cells a side filled with copies at the top, refused
+// on the line of level 13, the first wider than the largest world.
+std::string arbreMacrocellDouble() {
+    std::string arbre = "[M2]\n#R B3/S23\n**$\n";
+    for (int niveau = 4; niveau <= 63; ++niveau) {
+        const std::string quart = std::to_string(niveau - 3);
+        arbre +=
+            std::to_string(niveau) + " " + quart + " " + quart + " " + quart + " " + quart + "\n";
+    }
+    return arbre;
+}
+
 std::vector<Cas> casContinues() {
     const Lignes clignotant = {".O.", ".O.", ".O."};
     return {
@@ -256,6 +270,22 @@ std::vector<Cas> casContinues() {
          trace3,
          "",
          cellulesDe(clignotant),
+         {}},
+        {"a gzip bomb",
+         {"20", "@"},
+         gzip_de_test::bombe(std::size_t{1} << 30),
+         "",
+         "bounded-life: '@' décompressé dépasse 201400320 octets, plus qu'aucun monde n'en "
+         "demande ; il n'est pas lu\n",
+         cellulesDe(mondeMort(20)),
+         {}},
+        {"a deep macrocell tree",
+         {"20", "@"},
+         arbreMacrocellDouble(),
+         "",
+         "bounded-life: motif '@' refusé, ligne 13 : le motif s'étend au-delà de 4096 × 4096 "
+         "cellules\n",
+         cellulesDe(mondeMort(20)),
          {}},
     };
 }

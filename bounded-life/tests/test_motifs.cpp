@@ -10,6 +10,7 @@
 #include "ligne_de_commande.h"
 #include "messages.h"
 #include "motif_life.h"
+#include "motif_macrocell.h"
 #include "motif_rle.h"
 #include "motif_texte_brut.h"
 #include "motifs.h"
@@ -180,6 +181,32 @@ const CasValide casValides[] = {
      FormatMotif::Life106,
      {".O", "O."}},
     {"Life 1.06 vide", "#Life 1.06\n", FormatMotif::Life106, {}},
+    {"Macrocell planeur", "[M2] (golly 4.2)\n#R B3/S23\n#G 0\n.*$..*$***$\n4 1 0 0 0\n",
+     FormatMotif::Macrocell, planeur},
+    {"Macrocell sans règle, blancs et fins de ligne Windows",
+     "  [M2]\r\n#C a comment\r\n\r\n .*$..*$***$ \r\n 4  0 0 1\t0\r\n", FormatMotif::Macrocell,
+     planeur},
+    {"Macrocell cellules de part et d'autre des quarts",
+     "[M2]\n$$$$$$$.......*$\n*$\n4 1 0 0 2\n",
+     FormatMotif::Macrocell,
+     {"O.", ".O"}},
+    {"Macrocell feuille seule", "[M2]\n**$\n", FormatMotif::Macrocell, {"OO"}},
+    {"Macrocell dernière rangée sans $", "[M2]\n*$$*\n", FormatMotif::Macrocell, {"O", ".", "O"}},
+    {"Macrocell au bout d'un univers de 2^63 cellules",
+     "[M2]\n$$$$$$$.......*$\n4 0 0 0 1\n5 0 0 0 2\n6 0 0 0 3\n7 0 0 0 4\n8 0 0 0 5\n"
+     "9 0 0 0 6\n10 0 0 0 7\n11 0 0 0 8\n12 0 0 0 9\n13 0 0 0 10\n14 0 0 0 11\n"
+     "15 0 0 0 12\n16 0 0 0 13\n17 0 0 0 14\n18 0 0 0 15\n19 0 0 0 16\n20 0 0 0 17\n"
+     "21 0 0 0 18\n22 0 0 0 19\n23 0 0 0 20\n24 0 0 0 21\n25 0 0 0 22\n26 0 0 0 23\n"
+     "27 0 0 0 24\n28 0 0 0 25\n29 0 0 0 26\n30 0 0 0 27\n31 0 0 0 28\n32 0 0 0 29\n"
+     "33 0 0 0 30\n34 0 0 0 31\n35 0 0 0 32\n36 0 0 0 33\n37 0 0 0 34\n38 0 0 0 35\n"
+     "39 0 0 0 36\n40 0 0 0 37\n41 0 0 0 38\n42 0 0 0 39\n43 0 0 0 40\n44 0 0 0 41\n"
+     "45 0 0 0 42\n46 0 0 0 43\n47 0 0 0 44\n48 0 0 0 45\n49 0 0 0 46\n50 0 0 0 47\n"
+     "51 0 0 0 48\n52 0 0 0 49\n53 0 0 0 50\n54 0 0 0 51\n55 0 0 0 52\n56 0 0 0 53\n"
+     "57 0 0 0 54\n58 0 0 0 55\n59 0 0 0 56\n60 0 0 0 57\n61 0 0 0 58\n62 0 0 0 59\n"
+     "63 0 0 0 60\n",
+     FormatMotif::Macrocell,
+     {"O"}},
+    {"Macrocell vide", "[M2]\n#R B3/S23\n4 0 0 0 0\n", FormatMotif::Macrocell, {}},
 };
 
 TEST(LectureMotifs, LitChaqueFormeValide) {
@@ -347,6 +374,48 @@ const CasRefuse casRefuses[] = {
     {"Life 1.06 cellules aux deux bouts des entiers de 64 bits", lisMotif,
      "#Life 1.06\n-9223372036854775808 0\n9223372036854775807 0",
      formate(msgLifeTropEtendu, 3, 9223372036854775807LL, 0LL, tailleMax, tailleMax)},
+    {"Macrocell sans en-tête", lisMotifMacrocell, "\n*$\n", formate(msgLifeSansEnTete, 2, "[M2]")},
+    {"Macrocell autre règle", lisMotif, "[M2] (golly 4.2)\n#R B36/S23\n*$\n",
+     formate(msgMacrocellRegle, 2, "B36/S23")},
+    {"Macrocell d'une règle à plusieurs états", lisMotif, "[M2]\n#R WireWorld\n1 0 1 2 3\n",
+     formate(msgMacrocellRegle, 2, "WireWorld")},
+    {"Macrocell à plusieurs états", lisMotif, "[M2]\n#R B3/S23\n1 0 1 1 0\n2 1 1 0 0\n",
+     formate(msgMacrocellPlusieursEtats, 3, "B3/S23")},
+    {"Macrocell rangée de neuf cellules", lisMotif, "[M2]\n........*$\n",
+     formate(msgMacrocellFeuille, 2, "........*$")},
+    {"Macrocell neuf rangées", lisMotif, "[M2]\n$$$$$$$$*$\n",
+     formate(msgMacrocellFeuille, 2, "$$$$$$$$*$")},
+    {"Macrocell lettre dans une feuille", lisMotif, "[M2]\n.o$\n",
+     formate(msgCaractereInattendu, 2, "o")},
+    {"Macrocell ligne inattendue", lisMotif, "[M2]\n*$\nx\n",
+     formate(msgCaractereInattendu, 3, "x")},
+    {"Macrocell nœud de quatre nombres", lisMotif, "[M2]\n*$\n4 1 0 0\n",
+     formate(msgMacrocellNoeud, 3, "4 1 0 0")},
+    {"Macrocell nœud de six nombres", lisMotif, "[M2]\n*$\n4 1 0 0 0 0\n",
+     formate(msgMacrocellNoeud, 3, "4 1 0 0 0 0")},
+    {"Macrocell nombre au-delà de 64 bits", lisMotif, "[M2]\n*$\n4 1 0 0 99999999999999999999\n",
+     formate(msgMacrocellNoeud, 3, "4 1 0 0 999999999999…")},
+    {"Macrocell niveau 2", lisMotif, "[M2]\n2 0 0 0 0\n",
+     formate(msgMacrocellNiveau, 2, 2LL, 4, 63)},
+    {"Macrocell niveau 3, celui des feuilles", lisMotif, "[M2]\n3 0 0 0 0\n",
+     formate(msgMacrocellNiveau, 2, 3LL, 4, 63)},
+    {"Macrocell nombre suivi d'une lettre", lisMotif, "[M2]\n*$\n4 1x 0 0 0\n",
+     formate(msgMacrocellNoeud, 3, "4 1x 0 0 0")},
+    {"Macrocell nœud qui se contient", lisMotif, "[M2]\n*$\n4 1 0 0 2\n",
+     formate(msgMacrocellQuart, 3, 2LL, 3)},
+    {"Macrocell niveau 64", lisMotif, "[M2]\n64 0 0 0 0\n",
+     formate(msgMacrocellNiveau, 2, 64LL, 4, 63)},
+    {"Macrocell quart pas encore lu", lisMotif, "[M2]\n4 1 0 0 0\n*$\n",
+     formate(msgMacrocellQuart, 2, 1LL, 3)},
+    {"Macrocell quart négatif", lisMotif, "[M2]\n*$\n4 -1 0 0 0\n",
+     formate(msgMacrocellQuart, 3, -1LL, 3)},
+    {"Macrocell quart du mauvais niveau", lisMotif, "[M2]\n*$\n4 1 0 0 0\n5 1 0 0 0\n",
+     formate(msgMacrocellQuart, 4, 1LL, 4)},
+    {"Macrocell motif plus large que la borne", lisMotif, "[M2]\n*$\n4 1 1 0 0\n",
+     formate(msgMacrocellTropEtendu, 3, tailleMax, tailleMax)},
+    {"Macrocell motif plus haut que la borne", lisMotif, "[M2]\n*$\n4 1 0 1 0\n",
+     formate(msgMacrocellTropEtendu, 3, tailleMax, tailleMax)},
+    {"Macrocell sans nœud", lisMotif, "[M2]\n#R B3/S23\n", formate(msgMacrocellSansNoeud, 3)},
 };
 
 TEST(LectureMotifs, RefuseChaqueFauteParUneLigneQuiLaSitue) {
@@ -629,6 +698,41 @@ TEST(LectureMotifs, UneCelluleRedonneeNEstGardeeQuUneFois) {
     }
 }
 
+// A Macrocell tree that shares each node four ways: 12 lines that fill the largest world, and
+// one line more that would double it, refused before anything is expanded.
+TEST(LectureMotifs, UnArbreMacrocellPartageSeDeplieJusquALaBorne) {
+    std::string arbre = "[M2]\n" + repete("********$", 8) + "\n";
+    for (int niveau = 4; niveau <= 12; ++niveau) {
+        const std::string quart = std::to_string(niveau - 3);
+        arbre +=
+            std::to_string(niveau) + " " + quart + " " + quart + " " + quart + " " + quart + "\n";
+    }
+    const LectureMotif plein = lisMotif(arbre, 4096);
+    ASSERT_TRUE(plein.motif) << plein.erreur;
+    EXPECT_EQ(plein.motif->largeur, 4096);
+    EXPECT_EQ(plein.motif->hauteur, 4096);
+    ASSERT_EQ(plein.motif->vivantes.size(), std::size_t{4096} * 4096);
+    EXPECT_EQ(plein.motif->vivantes[4097].x, 1);
+    EXPECT_EQ(plein.motif->vivantes[4097].y, 1);
+    const LectureMotif double_ = lisMotif(arbre + "13 10 10 10 10\n", 4096);
+    EXPECT_FALSE(double_.motif);
+    EXPECT_EQ(double_.erreur, formate(msgMacrocellTropEtendu, 12, 4096, 4096));
+}
+
+// No tree of a pattern that fits the largest world has more than 351,785 nodes: a file of that
+// many leaves is read, one more is refused on the line of the one too many.
+TEST(LectureMotifs, UnMacrocellDePlusDeNoeudsQuAucunMotifNEstRefuse) {
+    constexpr std::size_t permis = 351'785;
+    const std::string feuilles = "[M2]\n" + repete("*$\n", permis);
+    const LectureMotif lu = lisMotif(feuilles, 4096);
+    ASSERT_TRUE(lu.motif) << lu.erreur;
+    EXPECT_EQ(lu.motif->vivantes.size(), 1u);
+    const LectureMotif refuse = lisMotif(feuilles + "*$\n", 4096);
+    EXPECT_FALSE(refuse.motif);
+    EXPECT_EQ(refuse.erreur, formate(msgMacrocellTropDeNoeuds, static_cast<int>(permis) + 2,
+                                     static_cast<long long>(permis), 4096, 4096));
+}
+
 // The kind of a file as the command line judges it: a level, or a pattern of some format.
 TEST(GenreDeFichier, SeDecideSurLeContenu) {
     constexpr std::optional<FormatMotif> niveau = std::nullopt;
@@ -655,6 +759,9 @@ TEST(GenreDeFichier, SeDecideSurLeContenu) {
         {"#Life 1.06\n", FormatMotif::Life106},
         {"12 #Life 1.06\n", niveau},
         {"#D\n#Life 1.05\n*\n", FormatMotif::TexteBrut},
+        {"[M2] (golly 4.2)\n#R B3/S23\n*$\n", FormatMotif::Macrocell},
+        {"\n [M2]\n", FormatMotif::Macrocell},
+        {"#C\n[M2]\n*$\n", FormatMotif::TexteBrut},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.contenu);

@@ -140,7 +140,8 @@ class InstallDeps : public ::testing::TestWithParam<Situation> {
                                "exit 1\n");
     }
     // The real CMake, made blind to the machine's packages: it finds only the config packages
-    // made here, each defining the target the build links.
+    // made here, each defining the target the build links, and looks for them before a find
+    // module of its own (zlib has one).
     void cmakeSeeing(const std::vector<std::string>& packages) {
         const fs::path prefix = dir / "prefix";
         for (const std::string& package : packages) {
@@ -164,7 +165,8 @@ class InstallDeps : public ::testing::TestWithParam<Situation> {
                           "' \"$@\" -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=FALSE"
                           " -DCMAKE_FIND_USE_PACKAGE_REGISTRY=FALSE"
                           " -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=FALSE"
-                          " -DCMAKE_FIND_USE_CMAKE_ENVIRONMENT_PATH=FALSE '-DCMAKE_PREFIX_PATH=" +
+                          " -DCMAKE_FIND_USE_CMAKE_ENVIRONMENT_PATH=FALSE"
+                          " -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=TRUE '-DCMAKE_PREFIX_PATH=" +
                           prefix.string() + "'\n");
     }
 
