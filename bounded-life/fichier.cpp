@@ -85,7 +85,8 @@ LectureFichier lisFichierEntier(const char* chemin) {
         return {std::nullopt, tropGrand(chemin)};
     if (estCompresseGzip(contenu)) {
         std::string expansion;
-        if (std::string erreur = decompresseGzip(contenu, chemin, octetsMaxFichier, expansion);
+        if (std::string erreur =
+                decompresseGzip(contenu, citeNom(chemin).c_str(), octetsMaxFichier, expansion);
             !erreur.empty())
             return {std::nullopt, std::move(erreur)};
         contenu = std::move(expansion);

@@ -15,10 +15,11 @@ inline bool estCompresseGzip(std::string_view contenu) {
     return contenu.starts_with(magieGzip);
 }
 
-// Expands the gzip file `compresse`, read from `chemin`, into `contenu`, member after member as
-// gunzip does. An expansion longer than `octetsMax` is refused as soon as it passes that bound,
-// so that a small file that would expand without end costs no more than the largest plain
-// file; a truncated or damaged file is refused too. The result is then the line for standard
-// error that names `chemin`; it is empty when the file was expanded.
+// Expands the gzip file `compresse` into `contenu`, member after member as gunzip does. An
+// expansion longer than `octetsMax` is refused as soon as it passes that bound, so that a small
+// file that would expand without end costs no more than the largest plain file; a truncated or
+// damaged file is refused too. The result is then the line for standard error that names
+// `chemin`, the file's name already quoted as messages quote names; it is empty when the file
+// was expanded.
 std::string decompresseGzip(std::string_view compresse, const char* chemin, std::int64_t octetsMax,
                             std::string& contenu);

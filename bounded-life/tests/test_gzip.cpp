@@ -5,6 +5,7 @@
 #include "fichier.h"
 #include "formate.h"
 #include "gzip_de_test.h"
+#include "lecture_texte.h"
 #include "ligne_de_commande.h"
 #include "messages.h"
 
@@ -111,10 +112,12 @@ TEST_F(Gzip, UnFichierTronqueOuEndommageEstRefuseParUneLigne) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const std::string chemin = ecrit("abime.gz", c.octets);
+        // A line break in the name stays inside the one line of the refusal.
+        const std::string chemin = ecrit("abime\n.gz", c.octets);
         const LectureFichier lecture = lisFichierEntier(chemin.c_str());
         EXPECT_FALSE(lecture.contenu);
-        EXPECT_EQ(lecture.erreur, formate(c.message, chemin.c_str()));
+        EXPECT_EQ(lecture.erreur, formate(c.message, citeNom(chemin).c_str()));
+        EXPECT_NE(citeNom(chemin), chemin);
     }
 }
 
