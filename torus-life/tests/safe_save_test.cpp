@@ -731,7 +731,7 @@ TEST_F(SafeSave, KillsAtAnyMomentOfASaveLeaveAWholeMap) {
                       false),
                   "");
         const auto took = std::chrono::steady_clock::now() - start;
-        std::uniform_int_distribution<long> at(
+        std::uniform_int_distribution<long long> at(
             0, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
         int mixed = 0, kept = 0;
         for (int kill = 0; kill < kills; ++kill) {
@@ -740,7 +740,7 @@ TEST_F(SafeSave, KillsAtAnyMomentOfASaveLeaveAWholeMap) {
             scratch::writeFile(file, earlier);
             if (inPlace)
                 fs::create_hard_link(file, dir / "other.txt");
-            const long delay = at(schedule);
+            const long long delay = at(schedule);
             const pid_t pid = fork();
             if (pid == 0) {
                 loadPicture(large);
