@@ -162,7 +162,8 @@ std::string lisLigneMacrocell(std::string_view ligne, std::int32_t numero, Arbre
             std::string_view regle = ligne.substr(2);
             sauteBlancs(regle);
             arbre.regle = regle;
-            if (!estRegleDeConway(regle)) {
+            // A surface after a colon (`B3/S23:T100,100`) is not part of the rule.
+            if (!estRegleDeConway(regle.substr(0, regle.find(':')))) {
                 return formate(msgMacrocellRegle, numero, cite(regle, citationMotif).c_str());
             }
         }

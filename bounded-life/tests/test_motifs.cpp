@@ -183,6 +183,8 @@ const CasValide casValides[] = {
     {"Life 1.06 vide", "#Life 1.06\n", FormatMotif::Life106, {}},
     {"Macrocell planeur", "[M2] (golly 4.2)\n#R B3/S23\n#G 0\n.*$..*$***$\n4 1 0 0 0\n",
      FormatMotif::Macrocell, planeur},
+    {"Macrocell d'un monde torique", "[M2]\n#R B3/S23:T100,100\n.*$..*$***$\n4 1 0 0 0\n",
+     FormatMotif::Macrocell, planeur},
     {"Macrocell sans règle, blancs et fins de ligne Windows",
      "  [M2]\r\n#C a comment\r\n\r\n .*$..*$***$ \r\n 4  0 0 1\t0\r\n", FormatMotif::Macrocell,
      planeur},
