@@ -253,7 +253,7 @@ void removeLeftovers(int folder, const std::string& name) {
         }, still{};
         if (file.fd >= 0 && fstat(file.fd, &status) == 0 && S_ISREG(status.st_mode) &&
             status.st_uid == geteuid() && status.st_nlink == 1 &&
-            flock(file.fd, LOCK_EX | LOCK_NB) == 0 && looksLikeAMap(file.fd, status.st_size) &&
+            looksLikeAMap(file.fd, status.st_size) && flock(file.fd, LOCK_EX | LOCK_NB) == 0 &&
             fstatat(folder, found.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 &&
             sameFile(status, still))
             unlinkat(folder, found.c_str(), 0);
@@ -283,6 +283,7 @@ bool makeNewFile(int folder, const std::string& name, mode_t mode, bool unnamed,
         made.hiddenName.clear();
         return false;
     }
+    // Empty until here, so no clean-up can hold it: a clean-up locks only a whole map.
     (void)flock(made.file.fd, LOCK_EX | LOCK_NB);
     return true;
 }
